@@ -1,0 +1,30 @@
+# Warnings are errors in our own code; JUCE's sources keep their own flags.
+set(CORVAN_WARNING_FLAGS
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
+    -Wcast-align -Wunused -Wnull-dereference -Wdouble-promotion -Wformat=2
+    -Wno-missing-field-initializers -Werror)
+
+if(CORVAN_SANITIZERS)
+    string(REPLACE "," ";" corvan_sanitizer_list "${CORVAN_SANITIZERS}")
+    foreach(sanitizer IN LISTS corvan_sanitizer_list)
+        add_compile_options(-fsanitize=${sanitizer})
+        add_link_options(-fsanitize=${sanitizer})
+    endforeach()
+    add_compile_options(-fno-omit-frame-pointer -fno-sanitize-recover=all)
+    add_link_options(-fno-sanitize-recover=all)
+endif()
+
+# Adds our own sources to the plug-in's shared code, with warnings as errors.
+function(corvan_add_sources)
+    target_sources(CorvanLimit PRIVATE ${ARGN})
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY CorvanLimit
+        PROPERTIES COMPILE_OPTIONS "${CORVAN_WARNING_FLAGS}")
+endfunction()
+
+# A target of ours (test, benchmark, harness) that links the plug-in's shared code.
+function(corvan_link_shared_code target)
+    target_link_libraries(${target} PRIVATE CorvanLimit)
+    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:CorvanLimit,INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:CorvanLimit,COMPILE_DEFINITIONS>)
+    target_compile_options(${target} PRIVATE ${CORVAN_WARNING_FLAGS})
+endfunction()

@@ -1,0 +1,6 @@
+#pragma once
+
+// Placeholder until the limiter chain is built.
+class LimiterChain
+{
+};

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "dsp/LimiterChain.h"
+#include "dsp/LoudnessAnalyzer.h"
+#include "processor/CorvanEffectProcessor.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+// The parameter of class T with the given ID, or null when there is none of that class.
+template <typename T>
+T* getTypedParameter (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
+{
+    return dynamic_cast<T*> (state.getParameter (parameterId));
+}
+
+// The limiter's processor: one per plug-in instance.
+class PluginProcessor : public CorvanEffectProcessor
+{
+public:
+    PluginProcessor();
+    ~PluginProcessor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layout) const override;
+
+    juce::AudioProcessorValueTreeState& getValueTreeState() override;
+    juce::String getVersionString() const override;
+    juce::String getNameWithoutSpaces() const override;
+
+    // Linear gain of the active limiter unit, 1.0 meaning none: written on the audio thread, read by the editor.
+    std::atomic<float> gainReduction { 0.0f };
+
+    juce::AudioProcessorValueTreeState valueTreeState;
+
+    juce::AudioBuffer<float> processingBuffer;
+    juce::AudioBuffer<float> dryBuffer;
+    juce::dsp::AudioBlock<float> upsampledBlock;
+    juce::dsp::AudioBlock<float> dryBlock;
+    juce::dsp::AudioBlock<float> sideChainBlock;
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampling;
+    int oversamplingFactor = 2;
+
+    juce::AudioParameterFloat* inGainParam;
+    juce::AudioParameterFloat* outGainParam;
+    juce::AudioParameterBool* midSideModeParam;
+    juce::AudioParameterBool* midSideProcessParam;
+    juce::AudioParameterChoice* limiterTypeParam;
+
+    juce::AudioParameterFloat* stereoWidthParam;
+    juce::AudioParameterFloat* stereoThreshParam;
+    juce::AudioParameterFloat* stereoCeilingParam;
+    juce::AudioParameterFloat* stereoAttackParam;
+    juce::AudioParameterFloat* stereoReleaseParam;
+    juce::AudioParameterFloat* stereoSideChainFrequencyParam;
+    juce::AudioParameterBool* stereoClippingParam;
+    juce::AudioParameterFloat* stereoDryWetParam;
+    juce::AudioParameterBool* stereoAutoGainParam;
+
+    juce::AudioParameterFloat* midWidthParam;
+    juce::AudioParameterFloat* midThreshParam;
+    juce::AudioParameterFloat* midCeilingParam;
+    juce::AudioParameterFloat* midAttackParam;
+    juce::AudioParameterFloat* midReleaseParam;
+    juce::AudioParameterFloat* midSideChainFrequencyParam;
+    juce::AudioParameterBool* midClippingParam;
+    juce::AudioParameterFloat* midDryWetParam;
+    juce::AudioParameterBool* midAutoGainParam;
+
+    juce::AudioParameterFloat* sideWidthParam;
+    juce::AudioParameterFloat* sideThreshParam;
+    juce::AudioParameterFloat* sideCeilingParam;
+    juce::AudioParameterFloat* sideAttackParam;
+    juce::AudioParameterFloat* sideReleaseParam;
+    juce::AudioParameterFloat* sideSideChainFrequencyParam;
+    juce::AudioParameterBool* sideClippingParam;
+    juce::AudioParameterFloat* sideDryWetParam;
+    juce::AudioParameterBool* sideAutoGainParam;
+
+    LimiterChain limiterChain;
+    juce::AudioBuffer<float> sideChainBuffer;
+    LoudnessAnalyzer loudnessMeter;
+
+    // Momentary loudness of the last analysed batch in LUFS: written on the audio thread, read by the editor.
+    std::atomic<float> currentLoudness { 0.0f };
+    juce::AudioBuffer<float> loudnessBatchBuffer;
+    int loudnessBlockCounter = 0;
+
+    juce::ValueTree factoryPresets { "dummy" };
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
+};
