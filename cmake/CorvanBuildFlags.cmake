@@ -14,11 +14,16 @@ if(CORVAN_SANITIZERS)
     add_link_options(-fno-sanitize-recover=all)
 endif()
 
+# JUCE's headers are system headers to our code, so our warnings judge only our own lines.
+function(corvan_warning_flags out)
+    set(${out} ${CORVAN_WARNING_FLAGS} "-isystem${JUCE_MODULES_DIR}" PARENT_SCOPE)
+endfunction()
+
 # Adds our own sources to the plug-in's shared code, with warnings as errors.
 function(corvan_add_sources)
     target_sources(CorvanLimit PRIVATE ${ARGN})
-    set_source_files_properties(${ARGN} TARGET_DIRECTORY CorvanLimit
-        PROPERTIES COMPILE_OPTIONS "${CORVAN_WARNING_FLAGS}")
+    corvan_warning_flags(flags)
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY CorvanLimit PROPERTIES COMPILE_OPTIONS "${flags}")
 endfunction()
 
 # A target of ours (test, benchmark, harness) that links the plug-in's shared code.
@@ -26,5 +31,6 @@ function(corvan_link_shared_code target)
     target_link_libraries(${target} PRIVATE CorvanLimit)
     target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:CorvanLimit,INCLUDE_DIRECTORIES>)
     target_compile_definitions(${target} PRIVATE $<TARGET_PROPERTY:CorvanLimit,COMPILE_DEFINITIONS>)
-    target_compile_options(${target} PRIVATE ${CORVAN_WARNING_FLAGS})
+    corvan_warning_flags(flags)
+    target_compile_options(${target} PRIVATE ${flags})
 endfunction()
