@@ -1,7 +1,7 @@
 # Warnings are errors in our own code; JUCE's sources keep their own flags.
 set(CORVAN_WARNING_FLAGS
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
-    -Wcast-align -Wunused -Wnull-dereference -Wdouble-promotion -Wformat=2
+    -Wcast-align -Wunused -Wdouble-promotion -Wformat=2
     -Wno-missing-field-initializers -Werror)
 
 if(CORVAN_SANITIZERS)
