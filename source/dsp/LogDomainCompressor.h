@@ -1,0 +1,28 @@
+#pragma once
+
+#include "dsp/CompressorSettings.h"
+
+#include <atomic>
+#include <juce_dsp/juce_dsp.h>
+
+// The "Aggressive" stage: a feed-forward compressor with one linked detector, working on levels in decibels.
+class LogDomainCompressor
+{
+public:
+    void prepare (double sampleRate) noexcept;
+    void reset() noexcept;
+
+    // Processes the audio context in place, detecting on the key context (or on the audio when the key has no channels).
+    void process (const juce::dsp::ProcessContextReplacing<float>& audioContext,
+        const juce::dsp::ProcessContextReplacing<float>& keyContext) noexcept;
+
+    CompressorSettings settings;
+
+    // Gain of the last processed sample; written and read on the audio thread.
+    std::atomic<float> currentGain { 0.0f };
+
+private:
+    float smoothedReductionDb = 0.0f;
+    float samplePeriod = 0.0f;
+    float timeConstantBase = 0.0f;
+};
