@@ -1,0 +1,156 @@
+#include "presets/PresetManager.h"
+
+namespace
+{
+    const juce::String familyFolderName = "Corvan Effect";
+    const juce::String presetsFolderName = "Presets";
+
+    // Where the family keeps per-user data: Windows' local application data, elsewhere the XDG data home.
+    juce::File userDataFolder()
+    {
+       #if JUCE_WINDOWS
+        return juce::File::getSpecialLocation (juce::File::windowsLocalAppData);
+       #else
+        // An unset, empty or relative XDG_DATA_HOME is invalid by the XDG rules and means ~/.local/share.
+        const auto dataHome = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
+
+        if (dataHome.startsWithChar ('/'))
+            return juce::File (dataHome);
+
+        return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
+       #endif
+    }
+}
+
+PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state, juce::ValueTree factoryPresetTree)
+    : valueTreeState (state), factoryPresets (std::move (factoryPresetTree))
+{
+    const auto folder = userDataFolder().getChildFile (familyFolderName)
+                                        .getChildFile (valueTreeState.processor.getName())
+                                        .getChildFile (presetsFolderName);
+
+    // Written only when it changes, so instances made on another thread never race the message thread's reads.
+    if (defaultDirectory != folder)
+        defaultDirectory = folder;
+
+    if (! defaultDirectory.exists())
+        defaultDirectory.createDirectory();
+
+    valueTreeState.state.addListener (this);
+    valueTreeState.state.setProperty (presetNameProperty, juce::String(), nullptr);
+    currentPreset.referTo (valueTreeState.state.getPropertyAsValue (presetNameProperty, nullptr));
+}
+
+// The processor destroys its parameter state before its base deletes the manager: touching the state here,
+// even to unregister, would reach a destroyed object.
+PresetManager::~PresetManager() = default;
+
+void PresetManager::savePreset (const juce::String& name)
+{
+    const auto file = userPresetFile (name);
+
+    if (file == juce::File())
+        return;
+
+    // copyState first flushes parameter changes the parameter state's timer has not written yet.
+    auto preset = valueTreeState.copyState();
+    preset.setProperty (presetNameProperty, name, nullptr);
+
+    // A failed write leaves the earlier file, the parameters and the current name as they were.
+    if (const auto xml = preset.createXml(); xml != nullptr && xml->writeTo (file))
+        applyState (preset, name);
+}
+
+void PresetManager::loadPreset (const Preset& preset)
+{
+    if (preset.name.isEmpty())
+        return;
+
+    juce::ValueTree tree;
+
+    if (preset.isFactory)
+        tree = factoryPresets.getChildWithProperty (presetNameProperty, preset.name).createCopy();
+    else if (const auto file = userPresetFile (preset.name); file.existsAsFile())
+        tree = juce::ValueTree::fromXml (file.loadFileAsString());
+
+    if (tree.isValid())
+        applyState (tree, preset.name);
+}
+
+void PresetManager::deletePreset (const juce::String& name)
+{
+    const auto file = userPresetFile (name);
+
+    if (file.existsAsFile() && file.deleteFile())
+        applyState (valueTreeState.copyState(), {});
+}
+
+std::vector<PresetManager::Preset> PresetManager::getAllPresets() const
+{
+    std::vector<Preset> presets;
+
+    for (const auto& name : getUserPresetNames())
+        presets.push_back ({ name, false });
+
+    for (const auto& name : getFactoryPresetNames())
+        presets.push_back ({ name, true });
+
+    return presets;
+}
+
+juce::StringArray PresetManager::getUserPresetNames() const
+{
+    juce::StringArray names;
+
+    // The name is the file name less the extension, so a file called only ".preset" lists as "".
+    for (const auto& file : defaultDirectory.findChildFiles (juce::File::findFiles, false, "*" + extension))
+        names.add (file.getFileName().dropLastCharacters (extension.length()));
+
+    names.sort (false);
+    return names;
+}
+
+juce::StringArray PresetManager::getFactoryPresetNames() const
+{
+    juce::StringArray names;
+
+    for (const auto& preset : factoryPresets)
+        if (const auto name = preset.getProperty (presetNameProperty).toString(); name.isNotEmpty())
+            names.add (name);
+
+    return names;
+}
+
+juce::String PresetManager::getCurrentPreset() const
+{
+    return currentPreset.toString();
+}
+
+void PresetManager::valueTreeRedirected (juce::ValueTree&)
+{
+    currentPreset.referTo (valueTreeState.state.getPropertyAsValue (presetNameProperty, nullptr));
+}
+
+// Names are outside input (a host project restores the current one): only a plain name whose file lies directly
+// in the preset folder is accepted, so nothing outside that folder is ever read, written or deleted.
+juce::File PresetManager::userPresetFile (const juce::String& name) const
+{
+    if (name.isEmpty())
+        return {};
+
+    const auto fileName = name + extension;
+    const auto file = defaultDirectory.getChildFile (fileName);
+
+    if (file.getParentDirectory() != defaultDirectory || file.getFileName() != fileName)
+        return {};
+
+    return file;
+}
+
+// The name goes into the tree before it becomes the state: one locked replacement changes both, so a host
+// saving its state on another thread never sees the new parameters under the old name, nor a half-written name.
+void PresetManager::applyState (juce::ValueTree newState, const juce::String& name)
+{
+    newState.setProperty (presetNameProperty, name, nullptr);
+    valueTreeState.replaceState (newState);
+}
