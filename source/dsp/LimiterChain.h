@@ -1,6 +1,73 @@
 #pragma once
 
-// Placeholder until the limiter chain is built.
+#include "dsp/BallisticsCompressor.h"
+#include "dsp/CompressorSettings.h"
+#include "dsp/LogDomainCompressor.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+
+// The limiter units: stereo, or mid and side, each two stages in series with a key high-pass and make-up gain.
+// Everything here runs at the oversampled rate.
 class LimiterChain
 {
+public:
+    // Stage indices: first and second stage of the stereo, mid and side units.
+    static constexpr size_t numStages = 6;
+    static constexpr size_t stereoFirst = 0, stereoSecond = 1, midFirst = 2, midSecond = 3, sideFirst = 4, sideSecond = 5;
+
+    // The spec's rate is the oversampled rate and its block size the longest oversampled block.
+    void prepare (const juce::dsp::ProcessSpec& spec);
+
+    // Clears the stages' state and brings the make-up gains to their targets.
+    void reset() noexcept;
+
+    // Limits the oversampled audio in place, detecting on the key (a copy of the audio taken before this call).
+    void processUnits (juce::dsp::AudioBlock<float>& audio, juce::dsp::AudioBlock<float>& key) noexcept;
+
+    std::array<LogDomainCompressor, numStages> aggressiveStages;
+    std::array<BallisticsCompressor, numStages> normalStages;
+
+    // Gain of the active unit's second stage at the end of the last block; written and read on the audio thread.
+    std::atomic<float> unitGainReduction { 0.0f };
+    int oversampledBlockLength = 0;
+
+    juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>> stereoSideChainFilter;
+    juce::dsp::IIR::Filter<float> midSideChainFilter;
+    juce::dsp::IIR::Filter<float> sideSideChainFilter;
+
+    double oversampledRate = 44100.0;
+
+    CompressorSettings stereoSettings;
+    CompressorSettings midSettings;
+    CompressorSettings sideSettings;
+    bool midSideModeOn = false;
+    bool midSideProcessOn = false; // in mid/side mode: publish the side unit's gain instead of the mid unit's
+
+    juce::LinearSmoothedValue<float> stereoMakeUpGain { 0.0f };
+    juce::LinearSmoothedValue<float> midMakeUpGain { 0.0f };
+    juce::LinearSmoothedValue<float> sideMakeUpGain { 0.0f };
+
+private:
+    struct Unit
+    {
+        const CompressorSettings& settings;
+        size_t firstStage;
+        juce::LinearSmoothedValue<float>& makeUpGain;
+    };
+
+    void configureUnit (const Unit& unit) noexcept;
+    void designKeyFilter (juce::dsp::IIR::Coefficients<float>& coefficients, float frequency) const noexcept;
+
+    // Runs the unit's two stages of its type and returns the second stage's gain.
+    float runStages (const Unit& unit, juce::dsp::AudioBlock<float>& audio, juce::dsp::AudioBlock<float>& key) noexcept;
+    static void applyMakeUp (const Unit& unit, juce::dsp::AudioBlock<float>& audio) noexcept;
+
+    void processStereo (juce::dsp::AudioBlock<float>& audio, juce::dsp::AudioBlock<float>& key) noexcept;
+    void processMidSide (juce::dsp::AudioBlock<float>& audio, const juce::dsp::AudioBlock<float>& key) noexcept;
+
+    // Mid, side and their keys, sized in preparation so that mid/side blocks allocate nothing.
+    juce::AudioBuffer<float> midSideWorkBuffer;
 };

@@ -69,16 +69,243 @@ PluginProcessor::~PluginProcessor() = default;
 
 const juce::String PluginProcessor::getName() const { return productName; }
 
-void PluginProcessor::prepareToPlay (double, int)
+void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    const auto numChannels = getMainBusNumInputChannels();
+    const auto oversampledBlockSize = samplesPerBlock * oversamplingFactor;
+
+    // The chain runs at the oversampled rate, so its spec carries the oversampled block size too.
+    limiterChain.prepare ({ sampleRate * oversamplingFactor, (juce::uint32) oversampledBlockSize, (juce::uint32) numChannels });
+
+    inputAnalyzerFifo.prepare (samplesPerBlock);
+    outputAnalyzerFifo.prepare (samplesPerBlock);
+    currentSampleRate.store (sampleRate);
+
+    processingBuffer.setSize (numChannels, oversampledBlockSize);
+    dryBuffer.setSize (numChannels, oversampledBlockSize);
+    sideChainBuffer.setSize (numChannels, oversampledBlockSize);
+
+    constexpr float gainRampSeconds = 0.0002f;
+    inputGainSmoother.reset (sampleRate, (double) gainRampSeconds);
+    outputGainSmoother.reset (sampleRate, (double) gainRampSeconds);
+    inputGainSmoother.setCurrentAndTargetValue (inGainParam->get());
+    outputGainSmoother.setCurrentAndTargetValue (outGainParam->get());
+
+    oversampling.reset();
+    oversampling = std::make_unique<juce::dsp::Oversampling<float>> ((size_t) processingBuffer.getNumChannels(),
+        (size_t) 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, true);
+    oversampling->initProcessing ((size_t) processingBuffer.getNumSamples());
+
+    const auto batchLength = blocksPerLoudnessBatch * samplesPerBlock;
+    loudnessMeter.prepare (sampleRate, getTotalNumInputChannels(), batchLength);
+    loudnessBatchBuffer.setSize (getTotalNumInputChannels(), batchLength);
+
+    // Samples collected before now belong to a measurement that preparation has just cleared, perhaps at
+    // another rate or in a buffer that no longer holds them: the batch starts again.
+    loudnessBlockCounter = 0;
+    loudnessBatchLength = 0;
+    preparedBlockSize = samplesPerBlock;
 }
 
 void PluginProcessor::releaseResources()
 {
+    limiterChain.reset();
+    loudnessMeter.reset();
 }
 
-void PluginProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    const juce::ScopedNoDenormals noDenormals;
+
+    if (oversampling == nullptr || buffer.getNumChannels() < 2)
+        return;
+
+    const auto numSamples = buffer.getNumSamples();
+
+    if (numSamples <= preparedBlockSize)
+    {
+        processPreparedBlock (buffer);
+        return;
+    }
+
+    // A host that sends more than it announced gets its block processed in parts that fit the buffers.
+    for (int start = 0; start < numSamples; start += preparedBlockSize)
+    {
+        juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
+            juce::jmin (preparedBlockSize, numSamples - start));
+        processPreparedBlock (part);
+    }
+}
+
+void PluginProcessor::processPreparedBlock (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto numSamples = buffer.getNumSamples();
+    refreshUnitSettings();
+
+    inputGainSmoother.setTargetValue (inGainParam->get());
+    buffer.applyGain (inputGainSmoother.getNextValue());
+
+    inputLevelLeft.exchange (buffer.getRMSLevel (0, 0, numSamples));
+    inputLevelRight.exchange (buffer.getRMSLevel (1, 0, numSamples));
+
+    const auto* left = buffer.getReadPointer (0);
+    const auto* right = buffer.getReadPointer (1);
+
+    for (int i = 0; i < numSamples; ++i)
+        inputAnalyzerFifo.pushSample (0.5f * (left[i] + right[i]));
+
+    applyWidth (buffer);
+    const auto ceiling = stereoCeilingParam->get();
+
+    processingBuffer.makeCopyOf (buffer, true);
+    limitOversampled();
+
+    outputGainSmoother.setTargetValue (outGainParam->get());
+    processingBuffer.applyGain (outputGainSmoother.getNextValue());
+    applyOutputStage (buffer, ceiling);
+
+    gainReduction.exchange (limiterChain.unitGainReduction.load());
+
+    outputLevelLeft.exchange (buffer.getRMSLevel (0, 0, numSamples));
+    outputLevelRight.exchange (buffer.getRMSLevel (1, 0, numSamples));
+
+    for (int i = 0; i < numSamples; ++i)
+        outputAnalyzerFifo.pushSample (0.5f * (left[i] + right[i]));
+
+    collectLoudnessBatch (buffer);
+}
+
+void PluginProcessor::refreshUnitSettings() noexcept
+{
+    const auto normalType = limiterTypeParam->getIndex() != 0;
+
+    const auto unitSettings = [normalType] (const juce::AudioParameterFloat& threshold, const juce::AudioParameterFloat& release,
+                                  const juce::AudioParameterFloat& dryWet, const juce::AudioParameterBool& autoGain,
+                                  const juce::AudioParameterFloat& sideChainFrequency)
+    {
+        CompressorSettings settings;
+        settings.threshold = threshold.get();
+        settings.knee = 0.0f;
+        settings.releaseMs = release.get();
+        settings.mix = dryWet.get();
+        settings.autoGain = autoGain.get();
+        settings.useSideChain = true;
+        settings.sideChainFrequency = sideChainFrequency.get();
+        settings.normalType = normalType;
+        return settings;
+    };
+
+    limiterChain.stereoSettings = unitSettings (*stereoThreshParam, *stereoReleaseParam, *stereoDryWetParam,
+        *stereoAutoGainParam, *stereoSideChainFrequencyParam);
+    limiterChain.midSettings = unitSettings (*midThreshParam, *midReleaseParam, *midDryWetParam,
+        *midAutoGainParam, *midSideChainFrequencyParam);
+    limiterChain.sideSettings = unitSettings (*sideThreshParam, *sideReleaseParam, *sideDryWetParam,
+        *sideAutoGainParam, *sideSideChainFrequencyParam);
+
+    limiterChain.midSideModeOn = midSideModeParam->get();
+    limiterChain.midSideProcessOn = midSideProcessParam->get();
+}
+
+void PluginProcessor::applyWidth (juce::AudioBuffer<float>& buffer) const noexcept
+{
+    const auto numSamples = buffer.getNumSamples();
+
+    if (numSamples < 1)
+        return;
+
+    const auto doubledWidth = 2.0f * stereoWidthParam->get();
+    const auto sumGain = 1.0f / juce::jmax (2.0f, doubledWidth + 1.0f);
+    const auto differenceGain = doubledWidth * sumGain;
+    auto* left = buffer.getWritePointer (0);
+    auto* right = buffer.getWritePointer (1);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto sum = left[i] + right[i];
+        const auto difference = left[i] - right[i];
+        left[i] = sumGain * sum + differenceGain * difference;
+        right[i] = sumGain * sum - differenceGain * difference;
+    }
+}
+
+void PluginProcessor::limitOversampled() noexcept
+{
+    upsampledBlock = oversampling->processSamplesUp (juce::dsp::AudioBlock<const float> (processingBuffer));
+    const auto oversampledLength = upsampledBlock.getNumSamples();
+
+    sideChainBlock = juce::dsp::AudioBlock<float> (sideChainBuffer).getSubBlock (0, oversampledLength);
+    sideChainBlock.copyFrom (upsampledBlock);
+    dryBlock = juce::dsp::AudioBlock<float> (dryBuffer).getSubBlock (0, oversampledLength);
+    dryBlock.copyFrom (upsampledBlock);
+    limiterChain.oversampledBlockLength = (int) oversampledLength;
+
+    limiterChain.processUnits (upsampledBlock, sideChainBlock);
+
+    for (size_t channel = 0; channel < upsampledBlock.getNumChannels(); ++channel)
+        juce::FloatVectorOperations::clip (upsampledBlock.getChannelPointer (channel), upsampledBlock.getChannelPointer (channel),
+            -1.0f, 1.0f, (int) oversampledLength);
+
+    const auto wet = stereoDryWetParam->get();
+    upsampledBlock.multiplyBy (wet);
+    dryBlock.multiplyBy (1.0f - wet);
+    upsampledBlock.add (dryBlock);
+
+    juce::dsp::AudioBlock<float> hostBlock (processingBuffer);
+    oversampling->processSamplesDown (hostBlock);
+}
+
+void PluginProcessor::applyOutputStage (juce::AudioBuffer<float>& buffer, float ceiling) const noexcept
+{
+    // x - x^3/3 ends at +-2/3; the make-up brings those ends to +-1.0090408 (+0.078 dB).
+    constexpr float softClipMakeUp = 1.5135612f;
+    constexpr float softClipEnd = 2.0f / 3.0f;
+    const auto softClip = stereoClippingParam->get();
+    const auto numSamples = buffer.getNumSamples();
+
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+    {
+        const auto* source = processingBuffer.getReadPointer (channel);
+        auto* destination = buffer.getWritePointer (channel);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto x = source[i];
+            auto y = x;
+
+            if (softClip)
+                y = (x < -1.0f ? -softClipEnd : (x > 1.0f ? softClipEnd : x + (x * x * x) / -3.0f)) * softClipMakeUp;
+
+            destination[i] = y > ceiling ? ceiling : (y < -ceiling ? -ceiling : y);
+        }
+    }
+}
+
+void PluginProcessor::collectLoudnessBatch (const juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto numSamples = buffer.getNumSamples();
+    jassert (loudnessBatchLength + numSamples <= loudnessBatchBuffer.getNumSamples());
+
+    for (int channel = 0; channel < juce::jmin (buffer.getNumChannels(), loudnessBatchBuffer.getNumChannels()); ++channel)
+        loudnessBatchBuffer.copyFrom (channel, loudnessBatchLength, buffer, channel, 0, numSamples);
+
+    loudnessBatchLength += numSamples;
+
+    if (loudnessBlockCounter < blocksPerLoudnessBatch - 1)
+    {
+        ++loudnessBlockCounter;
+        return;
+    }
+
+    if (loudnessMeter.resetRequested.load())
+    {
+        loudnessMeter.reset();
+        loudnessMeter.resetRequested.store (false);
+    }
+
+    loudnessMeter.process (loudnessBatchBuffer, loudnessBatchLength);
+    currentLoudness.store (loudnessMeter.momentaryLoudness);
+    loudnessBlockCounter = 0;
+    loudnessBatchLength = 0;
 }
 
 double PluginProcessor::getTailLengthSeconds() const { return 0.0; }

@@ -103,6 +103,22 @@ public:
 
     juce::ValueTree factoryPresets { "dummy" };
 
+    // Blocks per loudness batch: the read-out changes once per batch.
+    static constexpr int blocksPerLoudnessBatch = 50;
+
 private:
+    void processPreparedBlock (juce::AudioBuffer<float>& buffer) noexcept;
+    void refreshUnitSettings() noexcept;
+    void applyWidth (juce::AudioBuffer<float>& buffer) const noexcept;
+    void limitOversampled() noexcept;
+    void applyOutputStage (juce::AudioBuffer<float>& buffer, float ceiling) const noexcept;
+    void collectLoudnessBatch (const juce::AudioBuffer<float>& buffer) noexcept;
+
+    // Host block size of the last preparation; longer blocks are processed in parts of this size.
+    int preparedBlockSize = 0;
+
+    // Samples per channel collected in the loudness batch so far: its blocks follow one another whatever their lengths.
+    int loudnessBatchLength = 0;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

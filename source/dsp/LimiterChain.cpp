@@ -1,0 +1,203 @@
+#include "dsp/LimiterChain.h"
+
+namespace
+{
+    // The first stage of every unit is a fixed 4:1 compressor above -10 dBFS.
+    constexpr float firstStageThreshold = 0.31622776f;
+    constexpr float firstStageRatio = 4.0f;
+    constexpr float firstStageAttackMs = 2.0f;
+    constexpr float firstStageReleaseMs = 200.0f;
+
+    // The second stage limits at the unit's threshold; the "Aggressive" stage takes any ratio above 30 as 1000.
+    constexpr float aggressiveLimitRatio = 31.0f;
+    constexpr float aggressiveLimitAttackMs = 0.1f;
+    constexpr float normalLimitRatio = 1000.0f;
+    constexpr float normalLimitAttackMs = 0.001f;
+
+    constexpr float keyFilterQ = 0.5f;
+    constexpr float preparedKeyFrequency = 20.0f;
+    constexpr double makeUpRampSeconds = 0.001;
+
+    enum WorkChannel
+    {
+        midChannel,
+        sideChannel,
+        midKeyChannel,
+        sideKeyChannel,
+        numWorkChannels
+    };
+
+    CompressorSettings stageSettings (CompressorSettings unit, float threshold, float ratio, float attackMs, float releaseMs) noexcept
+    {
+        unit.threshold = threshold;
+        unit.ratio = ratio;
+        unit.attackMs = attackMs;
+        unit.releaseMs = releaseMs;
+        return unit;
+    }
+
+    juce::dsp::AudioBlock<float> workChannel (juce::AudioBuffer<float>& buffer, WorkChannel channel, size_t numSamples) noexcept
+    {
+        return juce::dsp::AudioBlock<float> (buffer).getSingleChannelBlock ((size_t) channel).getSubBlock (0, numSamples);
+    }
+}
+
+void LimiterChain::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    oversampledRate = spec.sampleRate;
+
+    for (auto& stage : aggressiveStages)
+        stage.prepare (spec.sampleRate);
+
+    for (auto& stage : normalStages)
+        stage.prepare (spec);
+
+    stereoSideChainFilter.prepare (spec);
+    const juce::dsp::ProcessSpec monoSpec { spec.sampleRate, spec.maximumBlockSize, 1 };
+    midSideChainFilter.prepare (monoSpec);
+    sideSideChainFilter.prepare (monoSpec);
+
+    designKeyFilter (*stereoSideChainFilter.state, preparedKeyFrequency);
+    designKeyFilter (*midSideChainFilter.coefficients, preparedKeyFrequency);
+    designKeyFilter (*sideSideChainFilter.coefficients, preparedKeyFrequency);
+
+    // The mono filters start with first-order coefficients; sizing their state for the biquad now keeps the
+    // first block from allocating it.
+    midSideChainFilter.reset();
+    sideSideChainFilter.reset();
+
+    for (auto* makeUp : { &stereoMakeUpGain, &midMakeUpGain, &sideMakeUpGain })
+        makeUp->reset (spec.sampleRate, makeUpRampSeconds);
+
+    midSideWorkBuffer.setSize (numWorkChannels, (int) spec.maximumBlockSize);
+}
+
+void LimiterChain::reset() noexcept
+{
+    for (auto& stage : aggressiveStages)
+        stage.reset();
+
+    for (auto& stage : normalStages)
+        stage.reset();
+
+    for (auto* makeUp : { &stereoMakeUpGain, &midMakeUpGain, &sideMakeUpGain })
+        makeUp->reset (oversampledRate, makeUpRampSeconds);
+}
+
+void LimiterChain::processUnits (juce::dsp::AudioBlock<float>& audio, juce::dsp::AudioBlock<float>& key) noexcept
+{
+    if (midSideModeOn)
+        processMidSide (audio, key);
+    else
+        processStereo (audio, key);
+}
+
+void LimiterChain::configureUnit (const Unit& unit) noexcept
+{
+    const auto& settings = unit.settings;
+    const auto first = stageSettings (settings, firstStageThreshold, firstStageRatio, firstStageAttackMs, firstStageReleaseMs);
+    const auto second = unit.firstStage + 1;
+
+    aggressiveStages[unit.firstStage].settings = first;
+    normalStages[unit.firstStage].settings = first;
+    aggressiveStages[second].settings = stageSettings (settings, settings.threshold, aggressiveLimitRatio, aggressiveLimitAttackMs, settings.releaseMs);
+    normalStages[second].settings = stageSettings (settings, settings.threshold, normalLimitRatio, normalLimitAttackMs, settings.releaseMs);
+
+    // Half the threshold's distance below full scale.
+    const auto thresholdDb = juce::Decibels::gainToDecibels (settings.threshold);
+    unit.makeUpGain.setTargetValue ((float) juce::Decibels::decibelsToGain (-0.5 * (double) thresholdDb));
+}
+
+void LimiterChain::designKeyFilter (juce::dsp::IIR::Coefficients<float>& coefficients, float frequency) const noexcept
+{
+    coefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (oversampledRate, frequency, keyFilterQ);
+}
+
+float LimiterChain::runStages (const Unit& unit, juce::dsp::AudioBlock<float>& audio, juce::dsp::AudioBlock<float>& key) noexcept
+{
+    const juce::dsp::ProcessContextReplacing<float> audioContext (audio);
+    const juce::dsp::ProcessContextReplacing<float> keyContext (key);
+    const auto second = unit.firstStage + 1;
+
+    if (unit.settings.normalType)
+    {
+        normalStages[unit.firstStage].process (audioContext, keyContext);
+        normalStages[second].process (audioContext, keyContext);
+        return normalStages[second].currentGain.load();
+    }
+
+    aggressiveStages[unit.firstStage].process (audioContext, keyContext);
+    aggressiveStages[second].process (audioContext, keyContext);
+    return aggressiveStages[second].currentGain.load();
+}
+
+void LimiterChain::applyMakeUp (const Unit& unit, juce::dsp::AudioBlock<float>& audio) noexcept
+{
+    if (unit.settings.autoGain)
+        audio.multiplyBy (unit.makeUpGain);
+}
+
+void LimiterChain::processStereo (juce::dsp::AudioBlock<float>& audio, juce::dsp::AudioBlock<float>& key) noexcept
+{
+    const Unit stereo { stereoSettings, stereoFirst, stereoMakeUpGain };
+    configureUnit (stereo);
+    designKeyFilter (*stereoSideChainFilter.state, stereoSettings.sideChainFrequency);
+
+    stereoSideChainFilter.process (juce::dsp::ProcessContextReplacing<float> (key));
+    unitGainReduction.exchange (runStages (stereo, audio, key));
+    applyMakeUp (stereo, audio);
+}
+
+void LimiterChain::processMidSide (juce::dsp::AudioBlock<float>& audio, const juce::dsp::AudioBlock<float>& key) noexcept
+{
+    const Unit mid { midSettings, midFirst, midMakeUpGain };
+    const Unit side { sideSettings, sideFirst, sideMakeUpGain };
+    configureUnit (mid);
+    configureUnit (side);
+    designKeyFilter (*midSideChainFilter.coefficients, midSettings.sideChainFrequency);
+    designKeyFilter (*sideSideChainFilter.coefficients, sideSettings.sideChainFrequency);
+
+    const auto numSamples = audio.getNumSamples();
+    jassert (numSamples <= (size_t) midSideWorkBuffer.getNumSamples());
+
+    auto midBlock = workChannel (midSideWorkBuffer, midChannel, numSamples);
+    auto sideBlock = workChannel (midSideWorkBuffer, sideChannel, numSamples);
+    auto midKeyBlock = workChannel (midSideWorkBuffer, midKeyChannel, numSamples);
+    auto sideKeyBlock = workChannel (midSideWorkBuffer, sideKeyChannel, numSamples);
+
+    const auto encode = [numSamples] (const juce::dsp::AudioBlock<float>& stereo, float* sum, float* difference)
+    {
+        const auto* left = stereo.getChannelPointer (0);
+        const auto* right = stereo.getChannelPointer (1);
+
+        for (size_t i = 0; i < numSamples; ++i)
+        {
+            sum[i] = 0.5f * (left[i] + right[i]);
+            difference[i] = 0.5f * (left[i] - right[i]);
+        }
+    };
+
+    encode (audio, midBlock.getChannelPointer (0), sideBlock.getChannelPointer (0));
+    encode (key, midKeyBlock.getChannelPointer (0), sideKeyBlock.getChannelPointer (0));
+
+    midSideChainFilter.process (juce::dsp::ProcessContextReplacing<float> (midKeyBlock));
+    sideSideChainFilter.process (juce::dsp::ProcessContextReplacing<float> (sideKeyBlock));
+
+    const auto midGain = runStages (mid, midBlock, midKeyBlock);
+    const auto sideGain = runStages (side, sideBlock, sideKeyBlock);
+    unitGainReduction.exchange (midSideProcessOn ? sideGain : midGain);
+
+    applyMakeUp (mid, midBlock);
+    applyMakeUp (side, sideBlock);
+
+    const auto* midSamples = midBlock.getChannelPointer (0);
+    const auto* sideSamples = sideBlock.getChannelPointer (0);
+    auto* left = audio.getChannelPointer (0);
+    auto* right = audio.getChannelPointer (1);
+
+    for (size_t i = 0; i < numSamples; ++i)
+    {
+        left[i] = midSamples[i] + sideSamples[i];
+        right[i] = midSamples[i] - sideSamples[i];
+    }
+}
