@@ -4,6 +4,8 @@ namespace
 {
     const juce::String familyFolderName = "Corvan Effect";
     const juce::String presetsFolderName = "Presets";
+    const juce::Identifier parameterType { "PARAM" };
+    const juce::Identifier parameterIdProperty { "id" };
 
     // Where the family keeps per-user data: Windows' local application data, elsewhere the XDG data home.
     juce::File userDataFolder()
@@ -19,6 +21,16 @@ namespace
 
         return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
        #endif
+    }
+
+    // The parameter state resets a parameter whose "PARAM" child a new tree lacks to its default; a preset
+    // holding only some parameters must leave the others where they are, so they are carried over.
+    void keepParametersMissingFrom (juce::ValueTree& preset, const juce::ValueTree& currentState)
+    {
+        for (const auto& parameter : currentState)
+            if (parameter.hasType (parameterType)
+                && ! preset.getChildWithProperty (parameterIdProperty, parameter[parameterIdProperty]).isValid())
+                preset.appendChild (parameter.createCopy(), nullptr);
     }
 }
 
@@ -73,8 +85,11 @@ void PresetManager::loadPreset (const Preset& preset)
     else if (const auto file = userPresetFile (preset.name); file.existsAsFile())
         tree = juce::ValueTree::fromXml (file.loadFileAsString());
 
-    if (tree.isValid())
-        applyState (tree, preset.name);
+    if (! tree.isValid())
+        return;
+
+    keepParametersMissingFrom (tree, valueTreeState.copyState());
+    applyState (tree, preset.name);
 }
 
 void PresetManager::deletePreset (const juce::String& name)
