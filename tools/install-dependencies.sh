@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package that building, testing and benchmarking Corvan Limit needs.
+# Runs unattended (no stdin); does nothing when all packages are already there.
+set -euo pipefail
+
+packages=(
+    # toolchain
+    build-essential cmake ninja-build pkg-config git
+    # JUCE 7.0.5 and what its Linux modules link (Debian's JUCE uses the system image and codec libraries)
+    juce-modules-source libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxcomposite-dev
+    libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev libgl-dev libglu1-mesa-dev
+    libcurl4-gnutls-dev libgtk-3-dev libwebkit2gtk-4.0-dev libpng-dev libjpeg-dev zlib1g-dev libflac-dev
+    libvorbis-dev lv2-dev
+    # tests and benchmarks
+    googletest libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev libxsimd-dev
+    # plug-in hosts and reference plug-ins
+    lilv-utils x42-plugins lsp-plugins-lv2
+    # headless display for editor tests
+    xvfb xauth
+    # artwork and fonts
+    fonts-inter fonts-open-sans fonttools imagemagick
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    echo "All ${#packages[@]} Debian packages are installed."
+    exit 0
+fi
+
+echo "Installing ${#missing[@]} Debian packages: ${missing[*]}"
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    as_root=(sudo)
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${packages[@]}" </dev/null

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Builds Corvan Limit and runs its whole CTest suite three times over:
+#   1. Release, every test;
+#   2. AddressSanitizer + UndefinedBehaviorSanitizer (Debug), every test;
+#   3. ThreadSanitizer, only the tests labelled "tsan" (see tests/CMakeLists.txt, corvan_add_test ... LABELS tsan).
+# Installs what it needs first, so it runs unattended on a fresh Debian 12 machine.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+jobs="${CORVAN_JOBS:-$(nproc)}"
+release_dir="${CORVAN_RELEASE_BUILD_DIR:-$root/build/release}"
+asan_dir="${CORVAN_ASAN_BUILD_DIR:-$root/build/asan}"
+tsan_dir="${CORVAN_TSAN_BUILD_DIR:-$root/build/tsan}"
+logs="$(mktemp -d)"
+trap 'rm -rf "$logs"' EXIT
+
+"$root/tools/install-dependencies.sh"
+
+# Each runtime reads only its own variable. The suppression files cover only reports from inside JUCE and the
+# system libraries; each entry says why.
+sanitizers="$root/tests/sanitizers"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export LSAN_OPTIONS="suppressions=$sanitizers/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$sanitizers/ubsan.supp"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$sanitizers/tsan.supp"
+
+total_passed=0
+total_failed=0
+summaries=()
+
+step() { echo; echo "=== $* ==="; }
+
+configure_and_build() { # dir target cmake-args...
+    local dir="$1" target="$2"
+    shift 2
+    local started=$SECONDS
+    cmake -S "$root" -B "$dir" -G Ninja -Wno-dev "$@"
+    cmake --build "$dir" --target "$target" -j "$jobs"
+    echo "built $target in $dir in $((SECONDS - started)) s"
+}
+
+# Runs CTest under a virtual display (editor tests need one) and adds its counts to the totals.
+run_ctest() { # name dir ctest-args...
+    local name="$1" dir="$2"
+    shift 2
+    local log="$logs/$name.log" started=$SECONDS status=0
+    xvfb-run -a -s "-screen 0 1920x1080x24" "${launcher[@]}" \
+        ctest --test-dir "$dir" --output-on-failure --no-tests=ignore -j "$jobs" --timeout 900 "$@" 2>&1 | tee "$log" || status=$?
+
+    local counts
+    counts="$(grep -Eo '[0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1 || true)"
+    if [ -n "$counts" ]; then
+        local failed total
+        failed="$(echo "$counts" | awk '{print $1}')"
+        total="$(echo "$counts" | awk '{print $NF}')"
+        total_passed=$((total_passed + total - failed))
+        total_failed=$((total_failed + failed))
+        summaries+=("$name: $((total - failed)) passed, $failed failed, $((SECONDS - started)) s")
+    elif grep -q "No tests were found" "$log"; then
+        summaries+=("$name: no tests")
+    else
+        summaries+=("$name: CTest did not finish")
+        [ "$status" -ne 0 ] || status=1
+    fi
+    return "$status"
+}
+
+overall=0
+launcher=()
+
+step "Release build"
+configure_and_build "$release_dir" all -DCMAKE_BUILD_TYPE=Release
+step "Release tests"
+run_ctest release "$release_dir" || overall=1
+
+step "AddressSanitizer + UndefinedBehaviorSanitizer build"
+configure_and_build "$asan_dir" all -DCMAKE_BUILD_TYPE=Debug -DCORVAN_SANITIZERS=address,undefined \
+    -DCORVAN_BUILD_BENCHMARKS=OFF
+step "AddressSanitizer + UndefinedBehaviorSanitizer tests"
+run_ctest asan "$asan_dir" || overall=1
+
+step "ThreadSanitizer build (tests labelled tsan)"
+configure_and_build "$tsan_dir" corvan-tsan-tests -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVAN_SANITIZERS=thread \
+    -DCORVAN_BUILD_BENCHMARKS=OFF
+step "ThreadSanitizer tests"
+# ThreadSanitizer cannot map its shadow memory under some kernels' address randomisation.
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+    launcher=(setarch "$(uname -m)" -R)
+fi
+run_ctest tsan "$tsan_dir" -L tsan || overall=1
+
+step "Summary"
+printf '%s\n' "${summaries[@]}"
+echo "total: $total_passed passed, $total_failed failed"
+exit "$overall"
