@@ -159,6 +159,9 @@ void LoudnessAnalyzer::reset() noexcept
     std::fill (momentaryMeanSquare.begin(), momentaryMeanSquare.end(), 0.0);
     stepCounter = 1;
 
+    // A bin in progress holds only what follows the reset, so it does not count as a full one.
+    completedBins = samplesInBin > 0 ? -1 : 0;
+
     integratedCount = 0;
     integratedEnergy = 0.0;
     relativeGate = absoluteGate;
@@ -242,15 +245,22 @@ void LoudnessAnalyzer::completeBin() noexcept
     shortTermLoudness = flooredLoudness (weightedSum (shortTermMeanSquare));
     momentaryLoudness = flooredLoudness (weightedSum (momentaryMeanSquare));
 
+    completedBins = std::min (completedBins + 1, shortTermBins);
+
     if (stepCounter != binsPerStep)
     {
         ++stepCounter;
     }
     else
     {
+        // Gating blocks and short-term values count only once their window holds no bins from before the reset.
         stepCounter = 1;
-        updateIntegrated();
-        updateRange();
+
+        if (completedBins >= momentaryBins)
+            updateIntegrated();
+
+        if (completedBins >= shortTermBins)
+            updateRange();
     }
 
     binIndex = (binIndex + 1) % shortTermBins;

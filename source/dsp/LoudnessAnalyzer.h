@@ -83,6 +83,7 @@ private:
     std::vector<std::vector<double>> binEnergy;
     int binIndex = 0;
     int samplesInBin = 0;
+    int completedBins = 0; // since the last reset, counted up to shortTermBins
     std::vector<double> shortTermMeanSquare;
     std::vector<double> momentaryMeanSquare;
     std::vector<double> channelWeights;

@@ -1,0 +1,125 @@
+#include "dsp/BallisticsCompressor.h"
+#include "dsp/LogDomainCompressor.h"
+
+#include <benchmark/benchmark.h>
+#include <random>
+
+// Cost of one limiter stage per stereo sample at the oversampled rate of a 44.1 kHz host, with the
+// chain's first-stage (4:1 at -10 dB) and second-stage (limiting at -6 dB) settings.
+namespace
+{
+    constexpr double oversampledRate = 88200.0;
+    constexpr int blockSize = 2048; // a 1024-sample host block, oversampled
+
+    enum class StageRole
+    {
+        first,
+        second
+    };
+
+    enum class KeyLevel
+    {
+        loud, // noise peaking near full scale: reduction in nearly every sample
+        quiet // noise at -40 dBFS: no reduction
+    };
+
+    CompressorSettings settingsFor (StageRole role, bool normalType)
+    {
+        CompressorSettings settings;
+        settings.mix = 1.0f;
+        settings.normalType = normalType;
+
+        if (role == StageRole::first)
+        {
+            settings.threshold = 0.31622776f;
+            settings.ratio = 4.0f;
+            settings.attackMs = 2.0f;
+            settings.releaseMs = 200.0f;
+        }
+        else
+        {
+            settings.threshold = 0.5f;
+            settings.ratio = normalType ? 1000.0f : 31.0f;
+            settings.attackMs = normalType ? 0.001f : 0.1f;
+            settings.releaseMs = 100.0f;
+        }
+
+        return settings;
+    }
+
+    juce::AudioBuffer<float> makeNoise (KeyLevel level)
+    {
+        juce::AudioBuffer<float> noise (2, blockSize * 16);
+        std::minstd_rand generator (7);
+        std::uniform_real_distribution<float> distribution (-1.0f, 1.0f);
+        const auto amplitude = level == KeyLevel::loud ? 1.0f : 0.01f;
+
+        for (int ch = 0; ch < noise.getNumChannels(); ++ch)
+            for (int i = 0; i < noise.getNumSamples(); ++i)
+                noise.setSample (ch, i, amplitude * distribution (generator));
+
+        return noise;
+    }
+
+    template <typename Stage>
+    void prepareStage (Stage& stage);
+
+    template <>
+    void prepareStage (LogDomainCompressor& stage)
+    {
+        stage.prepare (oversampledRate);
+    }
+
+    template <>
+    void prepareStage (BallisticsCompressor& stage)
+    {
+        stage.prepare ({ oversampledRate, (juce::uint32) blockSize, 2 });
+    }
+
+    template <typename Stage>
+    void stageBenchmark (benchmark::State& state, StageRole role, KeyLevel level)
+    {
+        juce::ScopedNoDenormals noDenormals; // as in the processor's audio callback
+        Stage stage;
+        stage.settings = settingsFor (role, std::is_same_v<Stage, BallisticsCompressor>);
+        prepareStage (stage);
+
+        auto key = makeNoise (level);
+        auto audio = makeNoise (KeyLevel::loud);
+        juce::dsp::AudioBlock<float> audioBlock (audio.getArrayOfWritePointers(), 2, (size_t) blockSize);
+        const auto blocksInKey = key.getNumSamples() / blockSize;
+        int blockIndex = 0;
+
+        // The audio is processed in place again and again; only the key decides what a stage computes.
+        for (auto _ : state)
+        {
+            const auto offset = (size_t) (blockIndex++ % blocksInKey) * blockSize;
+            juce::dsp::AudioBlock<float> keyBlock (key.getArrayOfWritePointers(), 2, offset, (size_t) blockSize);
+            stage.process (juce::dsp::ProcessContextReplacing<float> (audioBlock), juce::dsp::ProcessContextReplacing<float> (keyBlock));
+            benchmark::DoNotOptimize (audio.getReadPointer (0));
+            benchmark::ClobberMemory();
+        }
+
+        state.counters["per_stereo_sample"] = benchmark::Counter ((double) blockSize,
+            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
+
+    void aggressiveStage (benchmark::State& state, StageRole role, KeyLevel level)
+    {
+        stageBenchmark<LogDomainCompressor> (state, role, level);
+    }
+
+    void normalStage (benchmark::State& state, StageRole role, KeyLevel level)
+    {
+        stageBenchmark<BallisticsCompressor> (state, role, level);
+    }
+}
+
+BENCHMARK_CAPTURE (aggressiveStage, first_loud, StageRole::first, KeyLevel::loud);
+BENCHMARK_CAPTURE (aggressiveStage, first_quiet, StageRole::first, KeyLevel::quiet);
+BENCHMARK_CAPTURE (aggressiveStage, second_loud, StageRole::second, KeyLevel::loud);
+BENCHMARK_CAPTURE (aggressiveStage, second_quiet, StageRole::second, KeyLevel::quiet);
+BENCHMARK_CAPTURE (normalStage, first_loud, StageRole::first, KeyLevel::loud);
+BENCHMARK_CAPTURE (normalStage, first_quiet, StageRole::first, KeyLevel::quiet);
+BENCHMARK_CAPTURE (normalStage, second_loud, StageRole::second, KeyLevel::loud);
+BENCHMARK_CAPTURE (normalStage, second_quiet, StageRole::second, KeyLevel::quiet);

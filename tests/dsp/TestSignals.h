@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cmath>
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <random>
+
+// Generated stereo test signals for the loudness tests; levels in dBFS.
+namespace testsignals
+{
+    inline float gainOf (double decibels) { return (float) std::pow (10.0, decibels / 20.0); }
+
+    // A sine of the given peak level in every channel.
+    inline juce::AudioBuffer<float> sine (double sampleRate, double frequency, double peakDb, double seconds, int numChannels = 2)
+    {
+        juce::AudioBuffer<float> buffer (numChannels, (int) std::lround (seconds * sampleRate));
+        const auto amplitude = (double) gainOf (peakDb);
+
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const auto value = (float) (amplitude * std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / sampleRate));
+
+            for (int ch = 0; ch < numChannels; ++ch)
+                buffer.setSample (ch, i, value);
+        }
+
+        return buffer;
+    }
+
+    // Uncorrelated white noise in each channel at the given RMS level.
+    inline juce::AudioBuffer<float> whiteNoise (double sampleRate, double rmsDb, double seconds, unsigned seed)
+    {
+        juce::AudioBuffer<float> buffer (2, (int) std::lround (seconds * sampleRate));
+        std::mt19937 generator (seed);
+        std::normal_distribution<double> normal (0.0, (double) gainOf (rmsDb));
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (ch, i, (float) normal (generator));
+
+        return buffer;
+    }
+
+    // Pink noise (a -3 dB per octave filter over white noise), scaled to the given RMS level.
+    inline juce::AudioBuffer<float> pinkNoise (double sampleRate, double rmsDb, double seconds, unsigned seed)
+    {
+        auto buffer = whiteNoise (sampleRate, 0.0, seconds, seed);
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            double b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0, b6 = 0;
+            auto* samples = buffer.getWritePointer (ch);
+
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+            {
+                const double white = samples[i];
+                b0 = 0.99886 * b0 + white * 0.0555179;
+                b1 = 0.99332 * b1 + white * 0.0750759;
+                b2 = 0.96900 * b2 + white * 0.1538520;
+                b3 = 0.86650 * b3 + white * 0.3104856;
+                b4 = 0.55000 * b4 + white * 0.5329522;
+                b5 = -0.7616 * b5 - white * 0.0168980;
+                samples[i] = (float) (b0 + b1 + b2 + b3 + b4 + b5 + b6 + white * 0.5362);
+                b6 = white * 0.115926;
+            }
+
+            const auto rms = buffer.getRMSLevel (ch, 0, buffer.getNumSamples());
+            buffer.applyGain (ch, 0, buffer.getNumSamples(), gainOf (rmsDb) / rms);
+        }
+
+        return buffer;
+    }
+
+    // The given pieces one after another.
+    inline juce::AudioBuffer<float> concatenate (std::initializer_list<juce::AudioBuffer<float>> pieces)
+    {
+        int total = 0;
+
+        for (const auto& piece : pieces)
+            total += piece.getNumSamples();
+
+        juce::AudioBuffer<float> buffer (pieces.begin()->getNumChannels(), total);
+        int position = 0;
+
+        for (const auto& piece : pieces)
+        {
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                buffer.copyFrom (ch, position, piece, ch, 0, piece.getNumSamples());
+
+            position += piece.getNumSamples();
+        }
+
+        return buffer;
+    }
+}
