@@ -14,7 +14,6 @@ namespace
     constexpr float normalLimitRatio = 1000.0f;
     constexpr float normalLimitAttackMs = 0.001f;
 
-    constexpr float keyFilterQ = 0.5f;
     constexpr float preparedKeyFrequency = 20.0f;
     constexpr double makeUpRampSeconds = 0.001;
 
@@ -52,19 +51,11 @@ void LimiterChain::prepare (const juce::dsp::ProcessSpec& spec)
     for (auto& stage : normalStages)
         stage.prepare (spec);
 
-    stereoSideChainFilter.prepare (spec);
-    const juce::dsp::ProcessSpec monoSpec { spec.sampleRate, spec.maximumBlockSize, 1 };
-    midSideChainFilter.prepare (monoSpec);
-    sideSideChainFilter.prepare (monoSpec);
-
-    designKeyFilter (*stereoSideChainFilter.state, preparedKeyFrequency);
-    designKeyFilter (*midSideChainFilter.coefficients, preparedKeyFrequency);
-    designKeyFilter (*sideSideChainFilter.coefficients, preparedKeyFrequency);
-
-    // The mono filters start with first-order coefficients; sizing their state for the biquad now keeps the
-    // first block from allocating it.
-    midSideChainFilter.reset();
-    sideSideChainFilter.reset();
+    for (auto* filter : { &stereoSideChainFilter[0], &stereoSideChainFilter[1], &midSideChainFilter, &sideSideChainFilter })
+    {
+        filter->reset();
+        filter->setCutoff (oversampledRate, preparedKeyFrequency);
+    }
 
     for (auto* makeUp : { &stereoMakeUpGain, &midMakeUpGain, &sideMakeUpGain })
         makeUp->reset (spec.sampleRate, makeUpRampSeconds);
@@ -108,11 +99,6 @@ void LimiterChain::configureUnit (const Unit& unit) noexcept
     unit.makeUpGain.setTargetValue ((float) juce::Decibels::decibelsToGain (-0.5 * (double) thresholdDb));
 }
 
-void LimiterChain::designKeyFilter (juce::dsp::IIR::Coefficients<float>& coefficients, float frequency) const noexcept
-{
-    coefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (oversampledRate, frequency, keyFilterQ);
-}
-
 float LimiterChain::runStages (const Unit& unit, juce::dsp::AudioBlock<float>& audio, juce::dsp::AudioBlock<float>& key) noexcept
 {
     const juce::dsp::ProcessContextReplacing<float> audioContext (audio);
@@ -141,9 +127,11 @@ void LimiterChain::processStereo (juce::dsp::AudioBlock<float>& audio, juce::dsp
 {
     const Unit stereo { stereoSettings, stereoFirst, stereoMakeUpGain };
     configureUnit (stereo);
-    designKeyFilter (*stereoSideChainFilter.state, stereoSettings.sideChainFrequency);
+    for (auto& filter : stereoSideChainFilter)
+        filter.setCutoff (oversampledRate, stereoSettings.sideChainFrequency);
 
-    stereoSideChainFilter.process (juce::dsp::ProcessContextReplacing<float> (key));
+    KeyHighPass::processPair (stereoSideChainFilter[0], key.getChannelPointer (0), stereoSideChainFilter[1],
+        key.getChannelPointer (1), key.getNumSamples());
     unitGainReduction.exchange (runStages (stereo, audio, key));
     applyMakeUp (stereo, audio);
 }
@@ -154,8 +142,8 @@ void LimiterChain::processMidSide (juce::dsp::AudioBlock<float>& audio, const ju
     const Unit side { sideSettings, sideFirst, sideMakeUpGain };
     configureUnit (mid);
     configureUnit (side);
-    designKeyFilter (*midSideChainFilter.coefficients, midSettings.sideChainFrequency);
-    designKeyFilter (*sideSideChainFilter.coefficients, sideSettings.sideChainFrequency);
+    midSideChainFilter.setCutoff (oversampledRate, midSettings.sideChainFrequency);
+    sideSideChainFilter.setCutoff (oversampledRate, sideSettings.sideChainFrequency);
 
     const auto numSamples = audio.getNumSamples();
     jassert (numSamples <= (size_t) midSideWorkBuffer.getNumSamples());
@@ -180,8 +168,8 @@ void LimiterChain::processMidSide (juce::dsp::AudioBlock<float>& audio, const ju
     encode (audio, midBlock.getChannelPointer (0), sideBlock.getChannelPointer (0));
     encode (key, midKeyBlock.getChannelPointer (0), sideKeyBlock.getChannelPointer (0));
 
-    midSideChainFilter.process (juce::dsp::ProcessContextReplacing<float> (midKeyBlock));
-    sideSideChainFilter.process (juce::dsp::ProcessContextReplacing<float> (sideKeyBlock));
+    KeyHighPass::processPair (midSideChainFilter, midKeyBlock.getChannelPointer (0), sideSideChainFilter,
+        sideKeyBlock.getChannelPointer (0), numSamples);
 
     const auto midGain = runStages (mid, midBlock, midKeyBlock);
     const auto sideGain = runStages (side, sideBlock, sideKeyBlock);

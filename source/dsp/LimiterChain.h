@@ -2,6 +2,7 @@
 
 #include "dsp/BallisticsCompressor.h"
 #include "dsp/CompressorSettings.h"
+#include "dsp/KeyHighPass.h"
 #include "dsp/LogDomainCompressor.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -34,9 +35,10 @@ public:
     std::atomic<float> unitGainReduction { 0.0f };
     int oversampledBlockLength = 0;
 
-    juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<float>, juce::dsp::IIR::Coefficients<float>> stereoSideChainFilter;
-    juce::dsp::IIR::Filter<float> midSideChainFilter;
-    juce::dsp::IIR::Filter<float> sideSideChainFilter;
+    // Key high-pass filters: one per key channel of the stereo unit, one each for the mid and side units.
+    std::array<KeyHighPass, 2> stereoSideChainFilter;
+    KeyHighPass midSideChainFilter;
+    KeyHighPass sideSideChainFilter;
 
     double oversampledRate = 44100.0;
 
@@ -59,7 +61,6 @@ private:
     };
 
     void configureUnit (const Unit& unit) noexcept;
-    void designKeyFilter (juce::dsp::IIR::Coefficients<float>& coefficients, float frequency) const noexcept;
 
     // Runs the unit's two stages of its type and returns the second stage's gain.
     float runStages (const Unit& unit, juce::dsp::AudioBlock<float>& audio, juce::dsp::AudioBlock<float>& key) noexcept;

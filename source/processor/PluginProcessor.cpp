@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 
+#include "dsp/OutputShaping.h"
 #include "presets/PresetManager.h"
 #include "processor/ParameterIds.h"
 #include "processor/ParameterLayout.h"
@@ -92,9 +93,8 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     outputGainSmoother.setCurrentAndTargetValue (outGainParam->get());
 
     oversampling.reset();
-    oversampling = std::make_unique<juce::dsp::Oversampling<float>> ((size_t) processingBuffer.getNumChannels(),
-        (size_t) 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, true);
-    oversampling->initProcessing ((size_t) processingBuffer.getNumSamples());
+    oversampling = std::make_unique<HalfBandOversampler>();
+    oversampling->prepare (samplesPerBlock);
 
     const auto batchLength = blocksPerLoudnessBatch * samplesPerBlock;
     loudnessMeter.prepare (sampleRate, getTotalNumInputChannels(), batchLength);
@@ -256,9 +256,6 @@ void PluginProcessor::limitOversampled() noexcept
 
 void PluginProcessor::applyOutputStage (juce::AudioBuffer<float>& buffer, float ceiling) const noexcept
 {
-    // x - x^3/3 ends at +-2/3; the make-up brings those ends to +-1.0090408 (+0.078 dB).
-    constexpr float softClipMakeUp = 1.5135612f;
-    constexpr float softClipEnd = 2.0f / 3.0f;
     const auto softClip = stereoClippingParam->get();
     const auto numSamples = buffer.getNumSamples();
 
@@ -267,16 +264,13 @@ void PluginProcessor::applyOutputStage (juce::AudioBuffer<float>& buffer, float 
         const auto* source = processingBuffer.getReadPointer (channel);
         auto* destination = buffer.getWritePointer (channel);
 
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const auto x = source[i];
-            auto y = x;
-
-            if (softClip)
-                y = (x < -1.0f ? -softClipEnd : (x > 1.0f ? softClipEnd : x + (x * x * x) / -3.0f)) * softClipMakeUp;
-
-            destination[i] = y > ceiling ? ceiling : (y < -ceiling ? -ceiling : y);
-        }
+        // Two loops, so that each one vectorises.
+        if (softClip)
+            for (int i = 0; i < numSamples; ++i)
+                destination[i] = OutputShaping::clampToCeiling (OutputShaping::softClip (source[i]), ceiling);
+        else
+            for (int i = 0; i < numSamples; ++i)
+                destination[i] = OutputShaping::clampToCeiling (source[i], ceiling);
     }
 }
 

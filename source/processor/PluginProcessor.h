@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/HalfBandOversampler.h"
 #include "dsp/LimiterChain.h"
 #include "dsp/LoudnessAnalyzer.h"
 #include "processor/CorvanEffectProcessor.h"
@@ -53,7 +54,7 @@ public:
     juce::dsp::AudioBlock<float> upsampledBlock;
     juce::dsp::AudioBlock<float> dryBlock;
     juce::dsp::AudioBlock<float> sideChainBlock;
-    std::unique_ptr<juce::dsp::Oversampling<float>> oversampling;
+    std::unique_ptr<HalfBandOversampler> oversampling;
     int oversamplingFactor = 2;
 
     juce::AudioParameterFloat* inGainParam;

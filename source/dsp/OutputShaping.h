@@ -1,0 +1,18 @@
+#pragma once
+
+// The last two steps of every output sample: the optional soft clip and the ceiling.
+namespace OutputShaping
+{
+    // x - x^3/3 inside [-1, 1], flat outside; the make-up brings its ends from +-2/3 to +-1.0090408 (+0.078 dB).
+    inline float softClip (float x) noexcept
+    {
+        constexpr float end = 2.0f / 3.0f;
+        constexpr float makeUp = 1.5135612f;
+        return (x < -1.0f ? -end : (x > 1.0f ? end : x + (x * x * x) / -3.0f)) * makeUp;
+    }
+
+    inline float clampToCeiling (float y, float ceiling) noexcept
+    {
+        return y > ceiling ? ceiling : (y < -ceiling ? -ceiling : y);
+    }
+}
