@@ -2,7 +2,8 @@
 # Builds Corvan Limit and runs its whole CTest suite three times over:
 #   1. Release, every test;
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer (Debug), every test;
-#   3. ThreadSanitizer, only the tests labelled "tsan" (see tests/CMakeLists.txt, corvan_add_test ... LABELS tsan).
+#   3. ThreadSanitizer, only the tests labelled "tsan": give a test that label with
+#      corvan_add_test(<name> <sources...> LABELS tsan) (tests/CMakeLists.txt); until one exists this step runs none.
 # Installs what it needs first, so it runs unattended on a fresh Debian 12 machine.
 set -euo pipefail
 
@@ -56,8 +57,10 @@ run_ctest() { # name dir ctest-args...
         total_passed=$((total_passed + total - failed))
         total_failed=$((total_failed + failed))
         summaries+=("$name: $((total - failed)) passed, $failed failed, $((SECONDS - started)) s")
-    elif grep -q "No tests were found" "$log"; then
-        summaries+=("$name: no tests")
+    elif [ "$status" -eq 0 ]; then
+        # CTest selected no test (the label has none yet) and says nothing with --no-tests=ignore.
+        echo "$name: no tests selected"
+        summaries+=("$name: no tests selected")
     else
         summaries+=("$name: CTest did not finish")
         [ "$status" -ne 0 ] || status=1

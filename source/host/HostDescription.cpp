@@ -24,11 +24,13 @@ std::vector<ParameterDescription> describeParameters (juce::AudioProcessor& proc
     for (auto* parameter : processor.getParameters())
     {
         const auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter);
+        const auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
         const auto defaultValue = parameter->getDefaultValue();
         parameters.push_back ({ withId != nullptr ? withId->getParameterID() : juce::String (parameter->getParameterIndex()),
                                 parameter->getName (1024),
                                 parameter->getText (defaultValue, 1024),
                                 defaultValue,
+                                ranged != nullptr ? ranged->convertFrom0to1 (defaultValue) : defaultValue,
                                 parameter->getNumSteps() });
     }
 
@@ -66,7 +68,8 @@ juce::String formatDescription (const HostDescription& description)
         lines.add ("stems\t" + describeStemPair (pair));
 
     for (const auto& parameter : description.parameters)
-        lines.add ("parameter\t" + parameter.id + "\t" + parameter.name + "\t" + parameter.defaultText);
+        lines.add ("parameter\t" + parameter.id + "\t" + parameter.name + "\t" + parameter.defaultText + "\t"
+                   + juce::String (parameter.defaultPlainValue));
 
     return lines.joinIntoString ("\n") + "\n";
 }

@@ -11,7 +11,8 @@ struct ParameterDescription
     juce::String id;
     juce::String name;
     juce::String defaultText;
-    float defaultValue = 0.0f; // normalised
+    float defaultValue = 0.0f;      // normalised
+    float defaultPlainValue = 0.0f; // in the parameter's own range, as the state chunk holds it
     int numSteps = 0;
 };
 
@@ -33,5 +34,5 @@ HostDescription describePlugin (const ProcessorFactory& createProcessor = create
 // The plug-in's own host parameters with their IDs, in host order.
 std::vector<ParameterDescription> describeParameters (juce::AudioProcessor& processor);
 
-// Tab-separated: name, buses, stem pairs, then one line per parameter (ID, name, default text).
+// Tab-separated: name, buses, stem pairs, then one line per parameter (ID, name, default text, default value).
 juce::String formatDescription (const HostDescription& description);

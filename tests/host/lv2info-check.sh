@@ -1,0 +1,12 @@
+#!/bin/sh
+# lv2info must read the bundle with no complaint from lilv: it can report a bad bundle and still exit 0.
+# usage: lv2info-check.sh <folder holding the bundle> <plug-in URI> <expected name>
+output="$(LV2_PATH="$1:/usr/lib/lv2" lv2info "$2" 2>&1)"
+status=$?
+echo "$output"
+[ "$status" -eq 0 ] || { echo "lv2info exited with $status"; exit 1; }
+if echo "$output" | grep -qiE "error|invalid|warning"; then
+    echo "lilv complained about the bundle"
+    exit 1
+fi
+echo "$output" | grep -qE "^\s*Name:\s+$3\$" || { echo "lv2info did not name the plug-in \"$3\""; exit 1; }
