@@ -2,7 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-#include <vector>
+#include <array>
 
 // Stereo 2x oversampling with the half-band polyphase IIR filters of juce::dsp::Oversampling at maximum quality,
 // with its integer-latency compensation, giving the same samples. The two channels and the two polyphase paths
@@ -26,24 +26,29 @@ public:
     void processSamplesDown (juce::dsp::AudioBlock<float>& output) noexcept;
 
 private:
-    // One allpass section of each path; the delayed path has one section fewer when the count is odd.
-    struct PathCoefficients
-    {
-        std::vector<float> direct;
-        std::vector<float> delayed;
-    };
+    static constexpr size_t numLanes = 4; // left direct, right direct, left delayed, right delayed path
 
+    // Allpass coefficients and states of both paths; JUCE's design gives the upsampler's direct path one
+    // section more than its delayed path.
+    template <size_t DirectSections, size_t DelayedSections>
     struct Cascade
     {
-        PathCoefficients coefficients;
-        std::vector<float> state; // per section, lanes: left direct, right direct, left delayed, right delayed
+        static constexpr size_t directSections = DirectSections;
+        static constexpr size_t delayedSections = DelayedSections;
+
+        std::array<float, DirectSections> direct {};
+        std::array<float, DelayedSections> delayed {};
+        std::array<std::array<float, numLanes>, DirectSections> state {};
     };
 
-    static PathCoefficients design (float normalisedTransitionWidth, float stopbandAmplitudeDb);
-    static void snapStatesToZero (Cascade& cascade) noexcept;
+    template <typename CascadeType>
+    static void design (CascadeType& cascade, float normalisedTransitionWidth, float stopbandAmplitudeDb);
 
-    Cascade up;
-    Cascade down;
+    template <typename CascadeType>
+    static void snapStatesToZero (CascadeType& cascade) noexcept;
+
+    Cascade<4, 3> up;
+    Cascade<3, 3> down;
     std::array<float, numChannels> delayedPathOutput {};
 
     // First-order Thiran allpass that rounds the latency up to whole samples.

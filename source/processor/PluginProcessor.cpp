@@ -158,7 +158,10 @@ void PluginProcessor::processPreparedBlock (juce::AudioBuffer<float>& buffer) no
     const auto ceiling = stereoCeilingParam->get();
 
     processingBuffer.makeCopyOf (buffer, true);
-    limitOversampled();
+
+    // An empty block has nothing to limit; the units' state and published gain stay as they are.
+    if (numSamples > 0)
+        limitOversampled();
 
     outputGainSmoother.setTargetValue (outGainParam->get());
     processingBuffer.applyGain (outputGainSmoother.getNextValue());

@@ -1,0 +1,152 @@
+#include "support/PluginHosting.h"
+
+#include <ctime>
+#include <iostream>
+
+// Corvan Limit against two peer limiters, all three loaded through the same JUCE LV2 hosting and fed the same
+// loud stereo noise at their default settings: real-time factor (seconds of audio per second of CPU) and our
+// ratio to each peer, measured in one run.
+namespace
+{
+    constexpr double rate = 48000.0;
+    constexpr double secondsPerRepetition = 4.0;
+    constexpr int repetitions = 5;
+    const int blockSizes[] = { 64, 512, 4096 };
+
+    struct Peer
+    {
+        const char* name;
+        const char* uri;
+    };
+
+    const Peer peers[] = { { "x42-dpl (stereo)", "http://gareus.org/oss/lv2/dpl#stereo" },
+        { "LSP Limiter (stereo)", "http://lsp-plug.in/plugins/lv2/limiter_stereo" } };
+
+    double threadCpuSeconds()
+    {
+        timespec now {};
+        clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+        return (double) now.tv_sec + 1.0e-9 * (double) now.tv_nsec;
+    }
+
+    juce::AudioBuffer<float> loudNoise()
+    {
+        juce::AudioBuffer<float> noise (2, (int) (rate * secondsPerRepetition));
+        juce::Random random (17);
+
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < noise.getNumSamples(); ++i)
+                noise.setSample (channel, i, random.nextFloat() * 2.0f - 1.0f);
+
+        return noise;
+    }
+
+    // The best of several repetitions, so that a busy moment of the machine does not count against anyone.
+    double realTimeFactor (juce::AudioPluginInstance& instance, const juce::AudioBuffer<float>& signal, int blockSize)
+    {
+        juce::AudioBuffer<float> block (2, blockSize);
+        juce::MidiBuffer midi;
+        double best = 0.0;
+
+        for (int repetition = 0; repetition < repetitions; ++repetition)
+        {
+            const auto started = threadCpuSeconds();
+
+            for (int start = 0; start + blockSize <= signal.getNumSamples(); start += blockSize)
+            {
+                for (int channel = 0; channel < 2; ++channel)
+                    block.copyFrom (channel, 0, signal, channel, start, blockSize);
+
+                instance.processBlock (block, midi);
+            }
+
+            const auto audioSeconds = (double) (signal.getNumSamples() / blockSize * blockSize) / rate;
+            best = std::max (best, audioSeconds / (threadCpuSeconds() - started));
+        }
+
+        return best;
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> load (hosting::PluginLoader& loader, const juce::String& uri, int blockSize)
+    {
+        auto result = loader.loadLv2 (uri, rate, blockSize);
+
+        if (result.instance == nullptr)
+        {
+            std::cout << "  cannot load " << uri << ": " << result.error << "\n";
+            return {};
+        }
+
+        auto& instance = *result.instance;
+
+        if (hosting::prepareStereo (instance, rate, blockSize))
+            return std::move (result.instance);
+
+        // A plug-in whose two channels come as two mono buses keeps its own layout.
+        if (instance.getTotalNumInputChannels() != 2 || instance.getTotalNumOutputChannels() != 2)
+        {
+            std::cout << "  " << uri << " has no stereo layout\n";
+            return {};
+        }
+
+        instance.setRateAndBufferSizeDetails (rate, blockSize);
+        instance.prepareToPlay (rate, blockSize);
+        return std::move (result.instance);
+    }
+
+    void setChoice (juce::AudioPluginInstance& instance, const juce::String& name, float normalisedValue)
+    {
+        if (auto* parameter = hosting::findParameter (instance, name))
+            parameter->setValueNotifyingHost (normalisedValue);
+    }
+}
+
+int main()
+{
+    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    hosting::PluginLoader loader;
+    const auto signal = loudNoise();
+
+    std::cout << "Real-time factor through JUCE's LV2 hosting, " << rate << " Hz, loud stereo noise, default settings\n";
+
+    for (const auto blockSize : blockSizes)
+    {
+        std::cout << "\nhost blocks of " << blockSize << " samples\n";
+        std::vector<std::pair<juce::String, double>> peerFactors;
+
+        for (const auto& peer : peers)
+        {
+            if (auto instance = load (loader, peer.uri, blockSize))
+            {
+                const auto factor = realTimeFactor (*instance, signal, blockSize);
+                peerFactors.emplace_back (peer.name, factor);
+                std::cout << "  " << juce::String (peer.name).paddedRight (' ', 40) << juce::String (factor, 0) << "x\n";
+            }
+        }
+
+        for (const auto midSide : { false, true })
+        {
+            for (const auto normalType : { false, true })
+            {
+                auto instance = load (loader, hosting::corvanLimitLv2Uri, blockSize);
+
+                if (instance == nullptr)
+                    continue;
+
+                setChoice (*instance, "Mode", midSide ? 1.0f : 0.0f);
+                setChoice (*instance, "Limiter Type ", normalType ? 1.0f : 0.0f);
+                const auto factor = realTimeFactor (*instance, signal, blockSize);
+                const auto name = juce::String ("Corvan Limit (") + (midSide ? "mid/side, " : "stereo, ")
+                                  + (normalType ? "Normal)" : "Aggressive)");
+                std::cout << "  " << name.paddedRight (' ', 40) << juce::String (factor, 0) << "x";
+
+                for (const auto& [peerName, peerFactor] : peerFactors)
+                    std::cout << "   " << juce::String (factor / peerFactor, 2) << " of " << peerName;
+
+                std::cout << "\n";
+            }
+        }
+    }
+
+    return 0;
+}
