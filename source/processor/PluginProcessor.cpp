@@ -15,6 +15,26 @@ namespace
         return text.removeCharacters (" ");
     }
 
+    // Root mean square of the block, squares summed in double precision; 0 for an empty block. Four partial sums
+    // keep the additions from waiting on one another.
+    float rmsLevel (const float* samples, int numSamples) noexcept
+    {
+        if (numSamples <= 0)
+            return 0.0f;
+
+        double sums[4] {};
+        int i = 0;
+
+        for (; i + 4 <= numSamples; i += 4)
+            for (int lane = 0; lane < 4; ++lane)
+                sums[lane] += (double) (samples[i + lane] * samples[i + lane]);
+
+        for (; i < numSamples; ++i)
+            sums[0] += (double) (samples[i] * samples[i]);
+
+        return (float) std::sqrt ((sums[0] + sums[1] + sums[2] + sums[3]) / numSamples);
+    }
+
     template <typename T>
     T* sectionParameter (juce::AudioProcessorValueTreeState& state, const char* prefix, const char* suffix)
     {
@@ -145,14 +165,11 @@ void PluginProcessor::processPreparedBlock (juce::AudioBuffer<float>& buffer) no
     inputGainSmoother.setTargetValue (inGainParam->get());
     buffer.applyGain (inputGainSmoother.getNextValue());
 
-    inputLevelLeft.exchange (buffer.getRMSLevel (0, 0, numSamples));
-    inputLevelRight.exchange (buffer.getRMSLevel (1, 0, numSamples));
-
     const auto* left = buffer.getReadPointer (0);
     const auto* right = buffer.getReadPointer (1);
-
-    for (int i = 0; i < numSamples; ++i)
-        inputAnalyzerFifo.pushSample (0.5f * (left[i] + right[i]));
+    inputLevelLeft.exchange (rmsLevel (left, numSamples));
+    inputLevelRight.exchange (rmsLevel (right, numSamples));
+    inputAnalyzerFifo.pushStereoMean (left, right, numSamples);
 
     applyWidth (buffer);
     const auto ceiling = stereoCeilingParam->get();
@@ -169,11 +186,9 @@ void PluginProcessor::processPreparedBlock (juce::AudioBuffer<float>& buffer) no
 
     gainReduction.exchange (limiterChain.unitGainReduction.load());
 
-    outputLevelLeft.exchange (buffer.getRMSLevel (0, 0, numSamples));
-    outputLevelRight.exchange (buffer.getRMSLevel (1, 0, numSamples));
-
-    for (int i = 0; i < numSamples; ++i)
-        outputAnalyzerFifo.pushSample (0.5f * (left[i] + right[i]));
+    outputLevelLeft.exchange (rmsLevel (left, numSamples));
+    outputLevelRight.exchange (rmsLevel (right, numSamples));
+    outputAnalyzerFifo.pushStereoMean (left, right, numSamples);
 
     collectLoudnessBatch (buffer);
 }
@@ -244,14 +259,18 @@ void PluginProcessor::limitOversampled() noexcept
 
     limiterChain.processUnits (upsampledBlock, sideChainBlock);
 
-    for (size_t channel = 0; channel < upsampledBlock.getNumChannels(); ++channel)
-        juce::FloatVectorOperations::clip (upsampledBlock.getChannelPointer (channel), upsampledBlock.getChannelPointer (channel),
-            -1.0f, 1.0f, (int) oversampledLength);
-
+    // Hard clip at full scale, then the dry/wet mix with the dry copy taken before the units, in one pass.
     const auto wet = stereoDryWetParam->get();
-    upsampledBlock.multiplyBy (wet);
-    dryBlock.multiplyBy (1.0f - wet);
-    upsampledBlock.add (dryBlock);
+    const auto dry = 1.0f - wet;
+
+    for (size_t channel = 0; channel < upsampledBlock.getNumChannels(); ++channel)
+    {
+        auto* samples = upsampledBlock.getChannelPointer (channel);
+        const auto* drySamples = dryBlock.getChannelPointer (channel);
+
+        for (size_t i = 0; i < oversampledLength; ++i)
+            samples[i] = juce::jmax (-1.0f, juce::jmin (samples[i], 1.0f)) * wet + drySamples[i] * dry;
+    }
 
     juce::dsp::AudioBlock<float> hostBlock (processingBuffer);
     oversampling->processSamplesDown (hostBlock);

@@ -20,20 +20,47 @@ void SampleBlockFifo::prepare (int blockLength)
     fifoIndex = 0;
 }
 
+void SampleBlockFifo::handOverFullBlock() noexcept
+{
+    blocks.writeNext ([this] (Slot& slot)
+    {
+        slot.samples.makeCopyOf (bufferToFill, true);
+        slot.generation = producerPreparation.generation;
+    });
+    fifoIndex = 0;
+}
+
 void SampleBlockFifo::pushSample (float sample) noexcept
 {
     if (fifoIndex == bufferToFill.getNumSamples())
-    {
-        blocks.writeNext ([this] (Slot& slot)
-        {
-            slot.samples.makeCopyOf (bufferToFill, true);
-            slot.generation = producerPreparation.generation;
-        });
-        fifoIndex = 0;
-    }
+        handOverFullBlock();
 
     bufferToFill.setSample (0, fifoIndex, sample);
     ++fifoIndex;
+}
+
+void SampleBlockFifo::pushStereoMean (const float* left, const float* right, int numSamples) noexcept
+{
+    const auto blockLength = bufferToFill.getNumSamples();
+
+    if (blockLength == 0)
+        return;
+
+    for (int done = 0; done < numSamples;)
+    {
+        // As in pushSample, a full block is handed over only when the next sample arrives.
+        if (fifoIndex == blockLength)
+            handOverFullBlock();
+
+        const auto count = juce::jmin (numSamples - done, blockLength - fifoIndex);
+        auto* destination = bufferToFill.getWritePointer (0, fifoIndex);
+
+        for (int i = 0; i < count; ++i)
+            destination[i] = 0.5f * (left[done + i] + right[done + i]);
+
+        fifoIndex += count;
+        done += count;
+    }
 }
 
 bool SampleBlockFifo::popBlock (juce::AudioBuffer<float>& destination)

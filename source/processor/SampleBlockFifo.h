@@ -16,6 +16,9 @@ public:
 
     void pushSample (float sample) noexcept;
 
+    // pushSample of 0.5 * (left[i] + right[i]) for every i, a stretch at a time.
+    void pushStereoMean (const float* left, const float* right, int numSamples) noexcept;
+
     int getNumCompleteBlocksAvailable() const { return blocks.getNumAvailable(); }
 
     bool popBlock (juce::AudioBuffer<float>& destination);
@@ -35,6 +38,7 @@ private:
     };
 
     static void resizeAndClear (Slot& slot, Preparation preparation);
+    void handOverFullBlock() noexcept;
 
     int fifoIndex = 0;
     BlockQueue<Slot> blocks;

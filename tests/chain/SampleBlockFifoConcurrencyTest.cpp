@@ -72,5 +72,6 @@ TEST (SampleBlockFifoConcurrency, PrepareWhilePoppingHandsOutOnlyWholeBlocks)
     analyser.join();
 
     EXPECT_EQ (torn.load(), 0);
-    EXPECT_GT (popped.load(), numPreparations);
+    // More than a full queue's 29 blocks: the analyser popped while the preparations ran.
+    EXPECT_GT (popped.load(), 29);
 }
