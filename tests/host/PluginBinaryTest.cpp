@@ -226,5 +226,36 @@ TEST_P (PluginBinaryTest, ProcessesAudioExactlyAsTheProcessorDoesInProcess)
     EXPECT_LE (hosting::maximumDifference (output, expected), 1.0e-6f);
 }
 
+TEST_P (PluginBinaryTest, EditorOpensInAWindowDrawsAndCloses)
+{
+    if (! hosting::openDisplayForEditors())
+        GTEST_SKIP() << "no display; the test scripts run this under xvfb-run";
+
+    const auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    ASSERT_TRUE (instance->hasEditor());
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (instance->getActiveEditor(), editor.get());
+
+    editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    editor->setVisible (true);
+    hosting::runMessageLoopFor (300);
+
+    EXPECT_GT (editor->getWidth(), 0);
+    EXPECT_GT (editor->getHeight(), 0);
+    EXPECT_NE (editor->getPeer(), nullptr);
+
+    editor->removeFromDesktop();
+    editor.reset();
+    hosting::runMessageLoopFor (50);
+    EXPECT_EQ (instance->getActiveEditor(), nullptr);
+
+    // Audio still flows once the window is gone.
+    const auto output = hosting::render (*instance, juce::AudioBuffer<float> (2, hostBlockSize), hostBlockSize);
+    EXPECT_EQ (output.getNumChannels(), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, PluginBinaryTest, testing::Values (hosting::Format::vst3, hosting::Format::lv2),
                           [] (const testing::TestParamInfo<hosting::Format>& format) { return hosting::formatName (format.param).toStdString(); });

@@ -1,5 +1,7 @@
 #include "support/PluginHosting.h"
 
+#include <X11/Xlib.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -248,6 +250,23 @@ namespace hosting
 
         stream.release(); // the writer owns it now
         return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+    }
+
+    void runMessageLoopFor (int milliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    bool openDisplayForEditors()
+    {
+        static const auto handlerInstalled = []
+        {
+            // An X error is reported and survived, never fatal: plug-in windows may ask for atoms a bare X server lacks.
+            XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+            return true;
+        }();
+
+        return handlerInstalled && juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
     }
 
     float maximumDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)

@@ -82,6 +82,14 @@ namespace hosting
     // Writes 32-bit float WAV, which keeps samples beyond full scale. False when it cannot.
     bool writeFloatWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate);
 
+    // Runs the message loop (timers, repaints, a plug-in window's events) for a while, on the message thread.
+    void runMessageLoopFor (int milliseconds);
+
+    // Readies the display for plug-in windows as a host application does: Xlib's default error handler ends the
+    // process on any X error (JUCE installs its own only in JUCE applications). False when there is no display
+    // (the test scripts run everything under xvfb-run).
+    bool openDisplayForEditors();
+
     // The largest absolute difference between two buffers of the same shape; infinity when the shapes differ.
     float maximumDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
 }
