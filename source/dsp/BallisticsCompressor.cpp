@@ -1,52 +1,35 @@
 #include "dsp/BallisticsCompressor.h"
 
-#include <xsimd/xsimd.hpp>
+#include "dsp/StageKernels.h"
 
 namespace
 {
-    using FloatBatch = xsimd::batch<float>;
-    constexpr size_t batchSize = FloatBatch::size;
-
-    // Samples per pass through the stack buffer; a multiple of the vector width.
-    constexpr size_t chunkSize = 256;
-
-    // Gain of each envelope value, in place; the tail up to the vector width is read but not used.
-    void computeGains (float* values, size_t numSamples, float threshold, float thresholdInverse, float exponent) noexcept
-    {
-        const FloatBatch thresholdBatch (threshold);
-        const FloatBatch inverseBatch (thresholdInverse);
-        const FloatBatch exponentBatch (exponent);
-
-        for (size_t i = 0; i < numSamples; i += batchSize)
-        {
-            const auto env = FloatBatch::load_aligned (values + i);
-            const auto gain = xsimd::select (env < thresholdBatch, FloatBatch (1.0f), xsimd::pow (env * inverseBatch, exponentBatch));
-            gain.store_aligned (values + i);
-        }
-    }
+    constexpr size_t chunkSize = stagekernels::maxSamples;
 
     void applyGains (const float* gains, const float* input, float* output, size_t numSamples) noexcept
     {
-        size_t i = 0;
-
-        for (; i + batchSize <= numSamples; i += batchSize)
-            (FloatBatch::load_unaligned (input + i) * FloatBatch::load_aligned (gains + i)).store_unaligned (output + i);
-
-        for (; i < numSamples; ++i)
+        for (size_t i = 0; i < numSamples; ++i)
             output[i] = input[i] * gains[i];
     }
 }
 
 void BallisticsCompressor::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    envelope.prepare (spec);
+    expFactor = -2.0 * juce::MathConstants<double>::pi * 1000.0 / spec.sampleRate;
+    envelope.assign (spec.numChannels, 0.0f);
     update();
     reset();
 }
 
 void BallisticsCompressor::reset() noexcept
 {
-    envelope.reset();
+    std::fill (envelope.begin(), envelope.end(), 0.0f);
+}
+
+float BallisticsCompressor::coefficientFor (float timeMs) const noexcept
+{
+    // times below a microsecond follow at once
+    return timeMs < 1.0e-3f ? 0.0f : (float) std::exp (expFactor / (double) timeMs);
 }
 
 void BallisticsCompressor::update() noexcept
@@ -54,8 +37,8 @@ void BallisticsCompressor::update() noexcept
     threshold = settings.threshold;
     thresholdInverse = 1.0f / threshold;
     ratioInverse = 1.0f / settings.ratio;
-    envelope.setAttackTime (settings.attackMs);
-    envelope.setReleaseTime (settings.releaseMs);
+    attackCoefficient = coefficientFor (settings.attackMs);
+    releaseCoefficient = coefficientFor (settings.releaseMs);
 }
 
 void BallisticsCompressor::process (const juce::dsp::ProcessContextReplacing<float>& audioContext,
@@ -67,28 +50,35 @@ void BallisticsCompressor::process (const juce::dsp::ProcessContextReplacing<flo
     auto& output = audioContext.getOutputBlock();
     const auto& key = keyContext.getInputBlock();
     const auto numSamples = input.getNumSamples();
+    const auto numChannels = std::min (input.getNumChannels(), envelope.size());
     jassert (key.getNumChannels() >= input.getNumChannels() && key.getNumSamples() >= numSamples);
+    jassert (input.getNumChannels() <= envelope.size());
 
-    alignas (xsimd::default_arch::alignment()) float work[chunkSize];
-    const auto exponent = ratioInverse - 1.0f;
+    const stagekernels::NormalCurve curve { threshold, thresholdInverse, ratioInverse - 1.0f, attackCoefficient, releaseCoefficient };
+    const auto& kernels = stagekernels::forThisMachine();
+    alignas (stagekernels::bufferAlignment) float gainsA[chunkSize];
+    alignas (stagekernels::bufferAlignment) float gainsB[chunkSize];
 
-    for (size_t ch = 0; ch < input.getNumChannels(); ++ch)
+    // Two channels at a time, so their independent envelopes run side by side.
+    for (size_t ch = 0; ch < numChannels; ch += 2)
     {
-        const auto* keySamples = key.getChannelPointer (ch);
+        const auto paired = ch + 1 < numChannels;
+        const auto second = paired ? ch + 1 : ch;
+        auto spareEnvelope = envelope[ch];
+        auto& envelopeB = paired ? envelope[second] : spareEnvelope;
 
         for (size_t start = 0; start < numSamples; start += chunkSize)
         {
             const auto count = std::min (chunkSize, numSamples - start);
+            kernels.normalGains (key.getChannelPointer (ch) + start, key.getChannelPointer (second) + start, gainsA, gainsB, count, curve,
+                envelope[ch], envelopeB);
+            applyGains (gainsA, input.getChannelPointer (ch) + start, output.getChannelPointer (ch) + start, count);
 
-            for (size_t i = 0; i < count; ++i)
-                work[i] = envelope.processSample ((int) ch, keySamples[start + i]);
-
-            for (auto i = count; i % batchSize != 0; ++i)
-                work[i] = 0.0f;
-
-            computeGains (work, count, threshold, thresholdInverse, exponent);
-            applyGains (work, input.getChannelPointer (ch) + start, output.getChannelPointer (ch) + start, count);
-            currentGain.store (work[count - 1]);
+            if (paired)
+                applyGains (gainsB, input.getChannelPointer (second) + start, output.getChannelPointer (second) + start, count);
         }
+
+        if (numSamples > 0)
+            currentGain.store (paired ? gainsB[(numSamples - 1) % chunkSize] : gainsA[(numSamples - 1) % chunkSize]);
     }
 }

@@ -4,8 +4,11 @@
 
 #include <atomic>
 #include <juce_dsp/juce_dsp.h>
+#include <vector>
 
 // The "Normal" stage: a peak compressor with one unlinked envelope per channel, following a separate key.
+// The envelope has the attack and release rules of juce::dsp::BallisticsFilter with peak detection; it is
+// computed here a block at a time, since the filter's per-sample calls would cost more than the whole stage.
 class BallisticsCompressor
 {
 public:
@@ -25,7 +28,12 @@ public:
     std::atomic<float> currentGain { 0.0f };
 
 private:
-    juce::dsp::BallisticsFilter<float> envelope;
+    float coefficientFor (float timeMs) const noexcept;
+
+    std::vector<float> envelope; // one state per prepared channel
+    double expFactor = -2.0 * juce::MathConstants<double>::pi * 1000.0 / 44100.0;
+    float attackCoefficient = 0.0f;
+    float releaseCoefficient = 0.0f;
     float threshold = 0.0f;
     float thresholdInverse = 0.0f;
     float ratioInverse = 0.0f;
