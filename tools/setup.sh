@@ -6,12 +6,13 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${CORVAN_RELEASE_BUILD_DIR:-$root/build/release}"
+jobs="${CORVAN_JOBS:-$(nproc)}"
 lv2_uri="urn:corvan-effect:corvan-limit"
 
 "$root/tools/install-dependencies.sh"
 
 cmake -S "$root" -B "$build" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=Release
-cmake --build "$build" -j "$(nproc)" --target CorvanLimit_LV2 CorvanLimit_VST3 CorvanLimit_Standalone corvan-render
+cmake --build "$build" -j "$jobs" --target CorvanLimit_LV2 CorvanLimit_VST3 CorvanLimit_Standalone corvan-render
 
 artefacts="$build/CorvanLimit_artefacts/Release"
 mkdir -p "$HOME/.lv2" "$HOME/.vst3"
@@ -27,10 +28,11 @@ if echo "$lv2info_output" | grep -qiE "error|invalid|warning" || ! echo "$lv2inf
     echo "lv2info could not read the installed bundle" >&2
     exit 1
 fi
-echo "lv2info reads $lv2_uri: $(echo "$lv2info_output" | grep -m1 -E '^\s*Name:' | sed 's/^\s*//')"
+echo "lv2info reads $lv2_uri: $(echo "$lv2info_output" | grep -m1 -E '^\s*Name:' | sed 's/^\s*//; s/\s\+/ /g')"
 
+# Tones at -12 dBFS with one second at +6 dBFS, through the plug-in at its default settings.
 render="$build/bin/corvan-render"
-signal_dir="$(mktemp -d)"
-trap 'rm -rf "$signal_dir"' EXIT
-"$render" --write-test-signal "$signal_dir/test-signal.wav"
-"$render" "$signal_dir/test-signal.wav" --out "$signal_dir/limited.wav"
+demo="$build/demo"
+mkdir -p "$demo"
+"$render" --write-test-signal "$demo/test-signal.wav"
+"$render" "$demo/test-signal.wav" --out "$demo/limited.wav"
