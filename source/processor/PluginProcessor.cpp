@@ -5,6 +5,8 @@
 #include "processor/ParameterIds.h"
 #include "processor/ParameterLayout.h"
 
+#include <xsimd/xsimd.hpp>
+
 namespace
 {
     const juce::String productName = "Corvan Limit";
@@ -33,6 +35,23 @@ namespace
             sums[0] += (double) (samples[i] * samples[i]);
 
         return (float) std::sqrt ((sums[0] + sums[1] + sums[2] + sums[3]) / numSamples);
+    }
+
+    // Hard clip at full scale, then the dry/wet mix with the dry copy, in one vectorised pass.
+    void clipAndMix (float* wet, const float* dry, size_t numSamples, float wetGain, float dryGain) noexcept
+    {
+        using Batch = xsimd::batch<float>;
+        const Batch one (1.0f), minusOne (-1.0f);
+        size_t i = 0;
+
+        for (; i + Batch::size <= numSamples; i += Batch::size)
+        {
+            const auto clipped = xsimd::max (minusOne, xsimd::min (Batch::load_unaligned (wet + i), one));
+            (clipped * Batch (wetGain) + Batch::load_unaligned (dry + i) * Batch (dryGain)).store_unaligned (wet + i);
+        }
+
+        for (; i < numSamples; ++i)
+            wet[i] = juce::jmax (-1.0f, juce::jmin (wet[i], 1.0f)) * wetGain + dry[i] * dryGain;
     }
 
     template <typename T>
@@ -259,18 +278,12 @@ void PluginProcessor::limitOversampled() noexcept
 
     limiterChain.processUnits (upsampledBlock, sideChainBlock);
 
-    // Hard clip at full scale, then the dry/wet mix with the dry copy taken before the units, in one pass.
+    // The dry copy was taken before the units, so it passes the same downsampling as the limited signal.
     const auto wet = stereoDryWetParam->get();
-    const auto dry = 1.0f - wet;
 
     for (size_t channel = 0; channel < upsampledBlock.getNumChannels(); ++channel)
-    {
-        auto* samples = upsampledBlock.getChannelPointer (channel);
-        const auto* drySamples = dryBlock.getChannelPointer (channel);
-
-        for (size_t i = 0; i < oversampledLength; ++i)
-            samples[i] = juce::jmax (-1.0f, juce::jmin (samples[i], 1.0f)) * wet + drySamples[i] * dry;
-    }
+        clipAndMix (upsampledBlock.getChannelPointer (channel), dryBlock.getChannelPointer (channel), oversampledLength,
+            wet, 1.0f - wet);
 
     juce::dsp::AudioBlock<float> hostBlock (processingBuffer);
     oversampling->processSamplesDown (hostBlock);
