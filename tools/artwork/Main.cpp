@@ -2,6 +2,8 @@
 #include "ContactSheet.h"
 #include "PngFile.h"
 
+#include <juce_events/juce_events.h>
+
 #include <iostream>
 
 namespace
@@ -45,6 +47,8 @@ int contactSheet (const artwork::ArtworkFonts& fonts, const juce::File& imageFol
 
 int main (int argc, char* argv[])
 {
+    // Shuts JUCE down on the way out, so the typeface singletons are freed and leak checkers stay quiet.
+    const juce::ScopedJuceInitialiser_GUI juceInitialiser;
     juce::StringArray args;
 
     for (int i = 1; i < argc; ++i)
