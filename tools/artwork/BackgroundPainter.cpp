@@ -76,6 +76,11 @@ void BackgroundPainter::paintPanel (PanelPrimitives& p) const
                          panel.getBottom(), false });
     g.fillRect (panel);
 
+    // A soft light from above the middle keeps the large slate areas from looking flat.
+    g.setGradientFill ({ juce::Colours::white.withAlpha (0.035f), panel.getCentreX(), -120.0f,
+                         juce::Colours::white.withAlpha (0.0f), panel.getCentreX(), panel.getBottom() + 80.0f, true });
+    g.fillRect (panel);
+
     // The seam under the editor's top strip.
     g.setColour (juce::Colours::black.withAlpha (0.35f));
     g.fillRect (panel.withHeight (1.0f));
@@ -318,6 +323,7 @@ void BackgroundPainter::paintStatusRow (PanelPrimitives& p) const
                  juce::Justification::centredLeft);
 }
 
+// litSide picks the caption drawn in the accent: 0 the off side, 1 the on side, -1 neither.
 void BackgroundPainter::paintSwitchCaptions (PanelPrimitives& p, juce::Rectangle<int> toggle, const juce::String& title,
                                              const juce::String& offText, const juce::String& onText, int litSide) const
 {
