@@ -167,6 +167,10 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         return;
     }
 
+    // Prepared for empty blocks only: nothing fits the buffers, so the audio passes as it came.
+    if (preparedBlockSize <= 0)
+        return;
+
     // A host that sends more than it announced gets its block processed in parts that fit the buffers.
     for (int start = 0; start < numSamples; start += preparedBlockSize)
     {

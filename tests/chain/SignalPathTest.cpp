@@ -192,3 +192,16 @@ TEST (LongerBlockThanPrepared, IsProcessedInPartsInsteadOfOverrunningTheBuffers)
         for (int i = 0; i < input.getNumSamples(); ++i)
             ASSERT_EQ (fromLongBlock.getSample (channel, i), fromPreparedBlocks.getSample (channel, i));
 }
+
+TEST (LongerBlockThanPrepared, PassesAudioUnchangedAfterAPreparationForEmptyBlocks)
+{
+    ProcessorRig rig;
+    rig.prepare (48000.0, 0);
+
+    const auto input = chaintest::pinkNoise (256, 0.5f);
+    const auto output = rig.process (input);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            ASSERT_EQ (output.getSample (channel, i), input.getSample (channel, i));
+}
