@@ -162,6 +162,10 @@ juce::AudioProcessorEditor* HostedPlugin::openEditor()
 
 void HostedPlugin::closeEditor()
 {
+    // As JUCE's wrappers do: the processor lets go of its editor before the window deletes it.
+    if (editor != nullptr)
+        processor->editorBeingDeleted (editor.get());
+
     editor.reset();
 }
 
