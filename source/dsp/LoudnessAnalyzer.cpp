@@ -34,14 +34,19 @@ namespace
         return 10;
     }
 
-    double sumOfSquares (const float* samples, int numSamples) noexcept
+    // Sums of the squared samples of two channels, each added one by one; the two sums run side by side.
+    std::pair<double, double> sumsOfSquares (const float* a, const float* b, int numSamples) noexcept
     {
-        double sum = 0.0;
+        double sumA = 0.0;
+        double sumB = 0.0;
 
         for (int i = 0; i < numSamples; ++i)
-            sum += (double) (samples[i] * samples[i]);
+        {
+            sumA += (double) (a[i] * a[i]);
+            sumB += (double) (b[i] * b[i]);
+        }
 
-        return sum;
+        return { sumA, sumB };
     }
 }
 
@@ -195,8 +200,7 @@ void LoudnessAnalyzer::process (const juce::AudioBuffer<float>& batch, int numSa
         for (int ch = 0; ch < channels; ++ch)
             juce::FloatVectorOperations::copy (analysisBuffer.getWritePointer (ch), batch.getReadPointer (ch, start), length);
 
-        preFilter.process (analysisBuffer);
-        rlbFilter.process (analysisBuffer);
+        SecondOrderIIRFilter::processInSeries (preFilter, rlbFilter, analysisBuffer);
         analyseSegment (length);
     }
 
@@ -210,8 +214,16 @@ void LoudnessAnalyzer::analyseSegment (int numSamples) noexcept
         const auto missing = samplesPerBin - samplesInBin;
         const auto length = std::min (numSamples - position, missing);
 
-        for (int ch = 0; ch < analysedChannels; ++ch)
-            binEnergy[(size_t) ch][(size_t) binIndex] += sumOfSquares (analysisBuffer.getReadPointer (ch, position), length);
+        for (int ch = 0; ch < analysedChannels; ch += 2)
+        {
+            const auto paired = ch + 1 < analysedChannels;
+            const auto [sum, pairedSum] = sumsOfSquares (analysisBuffer.getReadPointer (ch, position),
+                analysisBuffer.getReadPointer (paired ? ch + 1 : ch, position), length);
+            binEnergy[(size_t) ch][(size_t) binIndex] += sum;
+
+            if (paired)
+                binEnergy[(size_t) ch + 1][(size_t) binIndex] += pairedSum;
+        }
 
         samplesInBin += length;
 

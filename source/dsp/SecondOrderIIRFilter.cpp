@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+#if defined(__SSE2__) || defined(_M_X64)
+ #include <emmintrin.h>
+ #define CORVAN_DOUBLE_PAIRS 1
+#endif
+
 namespace
 {
     // Outputs this close to 0 are written as 0, so silence after a signal ends as digital silence.
@@ -52,28 +57,158 @@ void SecondOrderIIRFilter::prepare (double sampleRate, int channels)
     coefficients.a2 = (1.0 - K / q + K * K) / a0;
 }
 
-void SecondOrderIIRFilter::process (juce::AudioBuffer<float>& buffer) noexcept
+namespace
 {
-    const auto [b0, b1, b2, a1, a2] = coefficients;
-    const auto channels = std::min (buffer.getNumChannels(), numChannels);
-    const auto numSamples = buffer.getNumSamples();
-
-    for (int ch = 0; ch < channels; ++ch)
+    struct ChannelState
     {
-        auto* samples = buffer.getWritePointer (ch);
-        auto s1 = z1[(size_t) ch];
-        auto s2 = z2[(size_t) ch];
+        double z1, z2;
+    };
 
-        for (int i = 0; i < numSamples; ++i)
+    // One sample through one filter, direct form II; the state keeps the unrounded value, only the output is snapped.
+    inline float filterSample (const SecondOrderIIRFilter::Coefficients& c, ChannelState& state, float input) noexcept
+    {
+        const auto w = (double) input - c.a1 * state.z1 - c.a2 * state.z2;
+        const auto y = c.b0 * w + c.b1 * state.z1 + c.b2 * state.z2;
+        state.z2 = state.z1;
+        state.z1 = w;
+        return std::abs (y) > snapLimit ? (float) y : 0.0f;
+    }
+}
+
+#if CORVAN_DOUBLE_PAIRS
+namespace
+{
+    // Two channels side by side in the lanes of one vector, with exactly the arithmetic of filterSample.
+    struct PairFilter
+    {
+        __m128d b0, b1, b2, a1, a2;
+        __m128d z1, z2;
+
+        __m128d process (__m128d x) noexcept
         {
-            const auto w = (double) samples[i] - a1 * s1 - a2 * s2;
-            const auto y = b0 * w + b1 * s1 + b2 * s2;
-            s2 = s1;
-            s1 = w;
-            samples[i] = std::abs (y) > snapLimit ? (float) y : 0.0f;
+            const auto w = _mm_sub_pd (_mm_sub_pd (x, _mm_mul_pd (a1, z1)), _mm_mul_pd (a2, z2));
+            const auto y = _mm_add_pd (_mm_add_pd (_mm_mul_pd (b0, w), _mm_mul_pd (b1, z1)), _mm_mul_pd (b2, z2));
+            z2 = z1;
+            z1 = w;
+
+            // |y| > limit keeps the value (a NaN fails the test), then the rounding to float of the written sample
+            const auto magnitude = _mm_andnot_pd (_mm_set1_pd (-0.0), y);
+            const auto kept = _mm_and_pd (_mm_cmpgt_pd (magnitude, _mm_set1_pd (snapLimit)), y);
+            return _mm_cvtps_pd (_mm_cvtpd_ps (kept));
+        }
+    };
+}
+#endif
+
+// Two channels at a time and every filter of the series in the same loop: each recursion is a chain of
+// dependent operations, and running several side by side hides their latency.
+template <size_t numFilters>
+void SecondOrderIIRFilter::filterInSeries (SecondOrderIIRFilter* const (&filters)[numFilters], juce::AudioBuffer<float>& buffer, int channels) noexcept
+{
+    const auto numSamples = buffer.getNumSamples();
+    SecondOrderIIRFilter::Coefficients c[numFilters];
+
+    for (size_t f = 0; f < numFilters; ++f)
+        c[f] = filters[f]->coefficients;
+
+    for (int ch = 0; ch < channels; ch += 2)
+    {
+        const auto paired = ch + 1 < channels;
+        auto* a = buffer.getWritePointer (ch);
+        auto* b = buffer.getWritePointer (paired ? ch + 1 : ch);
+        ChannelState stateA[numFilters];
+        ChannelState stateB[numFilters];
+
+        for (size_t f = 0; f < numFilters; ++f)
+        {
+            stateA[f] = { filters[f]->z1[(size_t) ch], filters[f]->z2[(size_t) ch] };
+            stateB[f] = paired ? ChannelState { filters[f]->z1[(size_t) ch + 1], filters[f]->z2[(size_t) ch + 1] } : ChannelState {};
         }
 
-        z1[(size_t) ch] = s1;
-        z2[(size_t) ch] = s2;
+        if (paired)
+        {
+#if CORVAN_DOUBLE_PAIRS
+            PairFilter pairs[numFilters];
+
+            for (size_t f = 0; f < numFilters; ++f)
+                pairs[f] = { _mm_set1_pd (c[f].b0), _mm_set1_pd (c[f].b1), _mm_set1_pd (c[f].b2), _mm_set1_pd (c[f].a1), _mm_set1_pd (c[f].a2),
+                    _mm_set_pd (stateB[f].z1, stateA[f].z1), _mm_set_pd (stateB[f].z2, stateA[f].z2) };
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                auto x = _mm_set_pd ((double) b[i], (double) a[i]);
+
+                for (auto& pair : pairs)
+                    x = pair.process (x);
+
+                a[i] = (float) _mm_cvtsd_f64 (x);
+                b[i] = (float) _mm_cvtsd_f64 (_mm_unpackhi_pd (x, x));
+            }
+
+            for (size_t f = 0; f < numFilters; ++f)
+            {
+                stateA[f] = { _mm_cvtsd_f64 (pairs[f].z1), _mm_cvtsd_f64 (pairs[f].z2) };
+                stateB[f] = { _mm_cvtsd_f64 (_mm_unpackhi_pd (pairs[f].z1, pairs[f].z1)), _mm_cvtsd_f64 (_mm_unpackhi_pd (pairs[f].z2, pairs[f].z2)) };
+            }
+#else
+            for (int i = 0; i < numSamples; ++i)
+            {
+                auto x = a[i];
+                auto y = b[i];
+
+                for (size_t f = 0; f < numFilters; ++f)
+                {
+                    x = filterSample (c[f], stateA[f], x);
+                    y = filterSample (c[f], stateB[f], y);
+                }
+
+                a[i] = x;
+                b[i] = y;
+            }
+#endif
+        }
+        else
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                auto x = a[i];
+
+                for (size_t f = 0; f < numFilters; ++f)
+                    x = filterSample (c[f], stateA[f], x);
+
+                a[i] = x;
+            }
+        }
+
+        for (size_t f = 0; f < numFilters; ++f)
+        {
+            filters[f]->z1[(size_t) ch] = stateA[f].z1;
+            filters[f]->z2[(size_t) ch] = stateA[f].z2;
+
+            if (paired)
+            {
+                filters[f]->z1[(size_t) ch + 1] = stateB[f].z1;
+                filters[f]->z2[(size_t) ch + 1] = stateB[f].z2;
+            }
+        }
     }
+}
+
+void SecondOrderIIRFilter::process (juce::AudioBuffer<float>& buffer) noexcept
+{
+    SecondOrderIIRFilter* const filters[] { this };
+    filterInSeries (filters, buffer, std::min (buffer.getNumChannels(), numChannels));
+}
+
+void SecondOrderIIRFilter::processInSeries (SecondOrderIIRFilter& first, SecondOrderIIRFilter& second, juce::AudioBuffer<float>& buffer) noexcept
+{
+    if (first.numChannels != second.numChannels)
+    {
+        first.process (buffer);
+        second.process (buffer);
+        return;
+    }
+
+    SecondOrderIIRFilter* const filters[] { &first, &second };
+    filterInSeries (filters, buffer, std::min (buffer.getNumChannels(), first.numChannels));
 }

@@ -17,6 +17,9 @@ public:
     // Filters the buffer in place; channels beyond the prepared count are left alone.
     void process (juce::AudioBuffer<float>& buffer) noexcept;
 
+    // The same as first.process (buffer) followed by second.process (buffer), in one pass over the samples.
+    static void processInSeries (SecondOrderIIRFilter& first, SecondOrderIIRFilter& second, juce::AudioBuffer<float>& buffer) noexcept;
+
     struct Coefficients
     {
         double b0, b1, b2, a1, a2;
@@ -29,6 +32,9 @@ public:
     static SecondOrderIIRFilter makeKWeightingHighPass();
 
 private:
+    template <size_t numFilters>
+    static void filterInSeries (SecondOrderIIRFilter* const (&filters)[numFilters], juce::AudioBuffer<float>& buffer, int numChannels) noexcept;
+
     Coefficients referenceCoefficients;
     Coefficients coefficients;
     double q;
