@@ -1,22 +1,17 @@
 #include "dsp/KeyHighPass.h"
 
 #include <juce_dsp/juce_dsp.h>
+#include <xsimd/xsimd.hpp>
 
 namespace
 {
     constexpr float keyFilterQ = 0.5f;
+    constexpr double snapThreshold = 1.0e-8;
 
-    struct Step
+    void snapToZero (double& value) noexcept
     {
-        float output;
-        float state1;
-        float state2;
-    };
-
-    inline Step step (const KeyHighPass& filter, float input, float state1, float state2) noexcept
-    {
-        const auto output = (input * filter.b0) + state1;
-        return { output, (input * filter.b1) - (output * filter.a1) + state2, (input * filter.b2) - (output * filter.a2) };
+        if (! (value < -snapThreshold || value > snapThreshold))
+            value = 0.0;
     }
 }
 
@@ -29,38 +24,96 @@ void KeyHighPass::setCutoff (double sampleRate, float frequency) noexcept
     b2 = coefficients[2] * a0Inverse;
     a1 = coefficients[4] * a0Inverse;
     a2 = coefficients[5] * a0Inverse;
+
+    // y = b0 x + s1; s1' = b1 x - a1 y + s2; s2' = b2 x - a2 y, that is s' = A s + B x with
+    // A = [-a1 1; -a2 0] and B = [b1 - a1 b0; b2 - a2 b0]. Two steps: s'' = A^2 s + A B x + B x'.
+    const double da1 = a1, da2 = a2;
+    stepB1 = (double) b1 - da1 * (double) b0;
+    stepB2 = (double) b2 - da2 * (double) b0;
+    twoStepA11 = da1 * da1 - da2;
+    twoStepA12 = -da1;
+    twoStepA21 = da1 * da2;
+    twoStepA22 = -da2;
+    twoStepFirstInput1 = -da1 * stepB1 + stepB2;
+    twoStepFirstInput2 = -da2 * stepB1;
 }
 
 void KeyHighPass::reset() noexcept
 {
-    state1 = 0.0f;
-    state2 = 0.0f;
+    state1 = 0.0;
+    state2 = 0.0;
 }
 
 void KeyHighPass::processPair (KeyHighPass& first, float* firstSamples, KeyHighPass& second, float* secondSamples,
     size_t numSamples) noexcept
 {
-    auto firstState1 = first.state1, firstState2 = first.state2;
-    auto secondState1 = second.state1, secondState2 = second.state2;
+    // One lane per filter.
+    using Pair = xsimd::make_sized_batch_t<double, 2>;
 
-    for (size_t i = 0; i < numSamples; ++i)
+    const auto pair = [] (double a, double b) noexcept
     {
-        const auto a = step (first, firstSamples[i], firstState1, firstState2);
-        const auto b = step (second, secondSamples[i], secondState1, secondState2);
-        firstSamples[i] = a.output;
-        secondSamples[i] = b.output;
-        firstState1 = a.state1;
-        firstState2 = a.state2;
-        secondState1 = b.state1;
-        secondState2 = b.state2;
+        alignas (16) const double values[] { a, b };
+        return Pair::load_aligned (values);
+    };
+
+    const auto b0 = pair (first.b0, second.b0);
+    const auto minusA1 = pair (-first.a1, -second.a1);
+    const auto minusA2 = pair (-first.a2, -second.a2);
+    const auto stepB1 = pair (first.stepB1, second.stepB1);
+    const auto stepB2 = pair (first.stepB2, second.stepB2);
+    const auto a11 = pair (first.twoStepA11, second.twoStepA11);
+    const auto a12 = pair (first.twoStepA12, second.twoStepA12);
+    const auto a21 = pair (first.twoStepA21, second.twoStepA21);
+    const auto a22 = pair (first.twoStepA22, second.twoStepA22);
+    const auto firstInput1 = pair (first.twoStepFirstInput1, second.twoStepFirstInput1);
+    const auto firstInput2 = pair (first.twoStepFirstInput2, second.twoStepFirstInput2);
+    auto state1 = pair (first.state1, second.state1);
+    auto state2 = pair (first.state2, second.state2);
+    alignas (16) double outputs[2] {};
+
+    const auto write = [&outputs, firstSamples, secondSamples] (Pair output, size_t i) noexcept
+    {
+        output.store_aligned (outputs);
+        firstSamples[i] = (float) outputs[0];
+        secondSamples[i] = (float) outputs[1];
+    };
+
+    size_t i = 0;
+
+    for (; i + 2 <= numSamples; i += 2)
+    {
+        const auto x = pair (firstSamples[i], secondSamples[i]);
+        const auto nextX = pair (firstSamples[i + 1], secondSamples[i + 1]);
+
+        // The second output needs the state after one step; the state after two comes straight from this one.
+        write (b0 * x + state1, i);
+        write (b0 * nextX + (minusA1 * state1 + state2 + stepB1 * x), i + 1);
+        const auto nextState1 = (a11 * state1 + a12 * state2) + (firstInput1 * x + stepB1 * nextX);
+        state2 = (a21 * state1 + a22 * state2) + (firstInput2 * x + stepB2 * nextX);
+        state1 = nextState1;
     }
 
-    // As juce::dsp::IIR::Filter does after every block, so that a decaying key never runs on denormal-sized states.
-    for (auto* value : { &firstState1, &firstState2, &secondState1, &secondState2 })
-        juce::dsp::util::snapToZero (*value);
+    if (i < numSamples)
+    {
+        const auto x = pair (firstSamples[i], secondSamples[i]);
+        write (b0 * x + state1, i);
+        const auto nextState1 = minusA1 * state1 + state2 + stepB1 * x;
+        state2 = minusA2 * state1 + stepB2 * x;
+        state1 = nextState1;
+    }
 
-    first.state1 = firstState1;
-    first.state2 = firstState2;
-    second.state1 = secondState1;
-    second.state2 = secondState2;
+    alignas (16) double states[2] {};
+    state1.store_aligned (states);
+    first.state1 = states[0];
+    second.state1 = states[1];
+    state2.store_aligned (states);
+    first.state2 = states[0];
+    second.state2 = states[1];
+
+    // As juce::dsp::IIR::Filter does after every block, so that a decaying key settles to exact silence.
+    for (auto* filter : { &first, &second })
+    {
+        snapToZero (filter->state1);
+        snapToZero (filter->state2);
+    }
 }

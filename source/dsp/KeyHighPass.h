@@ -2,9 +2,10 @@
 
 #include <cstddef>
 
-// Second-order high-pass (Q 0.5) on a limiter unit's key, with the coefficients and the transposed direct form II
-// of juce::dsp::IIR::Filter, giving the same samples. Two filters run side by side in one loop, since each
-// sample waits on the one before it.
+// Second-order high-pass (Q 0.5) on a limiter unit's key, with the coefficients of
+// juce::dsp::IIR::ArrayCoefficients::makeHighPass. It runs in double precision two samples per step: each step
+// waits on the one before through one product and two sums, half the wait of a sample-by-sample biquad, and the
+// result is closer to the exact filter than a single-precision biquad gets at these low cut-offs.
 class KeyHighPass
 {
 public:
@@ -13,13 +14,19 @@ public:
 
     void reset() noexcept;
 
-    // Filters both channels in place, each through its own filter.
+    // Filters both channels in place, each through its own filter; the two run side by side.
     static void processPair (KeyHighPass& first, float* firstSamples, KeyHighPass& second, float* secondSamples,
         size_t numSamples) noexcept;
 
+    // The transposed direct form II coefficients, normalised to a0 = 1.
     float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
 
 private:
-    float state1 = 0.0f;
-    float state2 = 0.0f;
+    // The state update s' = A s + B x of the transposed direct form II, once and twice over.
+    double stepB1 = 0.0, stepB2 = 0.0;
+    double twoStepA11 = 0.0, twoStepA12 = 0.0, twoStepA21 = 0.0, twoStepA22 = 0.0;
+    double twoStepFirstInput1 = 0.0, twoStepFirstInput2 = 0.0;
+
+    double state1 = 0.0;
+    double state2 = 0.0;
 };

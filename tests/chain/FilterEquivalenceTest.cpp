@@ -70,42 +70,95 @@ TEST (HalfBandOversampler, GivesTheSamplesOfJuceOversamplingAtMaximumQualityWith
     }
 }
 
-TEST (KeyHighPass, GivesTheSamplesOfJuceIirHighPassAtEveryCutoff)
+// The same high-pass in long double precision, from the same single-precision coefficients.
+class ExactHighPass
 {
-    constexpr double rate = 96000.0;
-    juce::dsp::IIR::Filter<float> referenceLeft, referenceRight;
-    referenceLeft.prepare ({ rate, maxBlock, 1 });
-    referenceRight.prepare ({ rate, maxBlock, 1 });
-    KeyHighPass left, right;
+public:
+    explicit ExactHighPass (const KeyHighPass& design)
+        : b0 (design.b0), b1 (design.b1), b2 (design.b2), a1 (design.a1), a2 (design.a2) {}
 
-    juce::Random random (5);
-    int blockIndex = 0;
-
-    for (const auto scale : { 1.0f, 1.0e-9f })
+    float process (float input)
     {
-        for (const auto length : blockLengths)
-        {
-            // Each channel its own cutoff, redesigned at every block as the chain does.
-            const auto leftCutoff = 20.0f + 380.0f * random.nextFloat();
-            const auto rightCutoff = 20.0f + 380.0f * random.nextFloat();
-            *referenceLeft.coefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (rate, leftCutoff, 0.5f);
-            *referenceRight.coefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (rate, rightCutoff, 0.5f);
-            left.setCutoff (rate, leftCutoff);
-            right.setCutoff (rate, rightCutoff);
-
-            juce::AudioBuffer<float> input (2, length);
-            fillNoise (input, random, scale);
-            juce::AudioBuffer<float> expected (input), actual (input);
-
-            juce::dsp::AudioBlock<float> expectedBlock (expected);
-            auto expectedLeft = expectedBlock.getSingleChannelBlock (0);
-            auto expectedRight = expectedBlock.getSingleChannelBlock (1);
-            referenceLeft.process (juce::dsp::ProcessContextReplacing<float> (expectedLeft));
-            referenceRight.process (juce::dsp::ProcessContextReplacing<float> (expectedRight));
-            KeyHighPass::processPair (left, actual.getWritePointer (0), right, actual.getWritePointer (1), (size_t) length);
-
-            expectSameSamples (juce::dsp::AudioBlock<float> (actual), expectedBlock, blockIndex);
-            ++blockIndex;
-        }
+        const long double x = input;
+        const auto y = b0 * x + s1;
+        s1 = b1 * x - a1 * y + s2;
+        s2 = b2 * x - a2 * y;
+        return (float) y;
     }
+
+private:
+    long double b0, b1, b2, a1, a2, s1 = 0, s2 = 0;
+};
+
+TEST (KeyHighPass, FollowsTheExactFilterMoreCloselyThanJucesSinglePrecisionBiquad)
+{
+    constexpr double rate = 88200.0;
+    juce::dsp::IIR::Filter<float> juceFilter;
+    juceFilter.prepare ({ rate, maxBlock, 1 });
+
+    for (const auto cutoff : { 20.0f, 137.0f, 400.0f })
+    {
+        // Both channels the same filter, as in the stereo unit, each on its own noise.
+        KeyHighPass left, right;
+        left.setCutoff (rate, cutoff);
+        right.setCutoff (rate, cutoff);
+        *juceFilter.coefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (rate, cutoff, 0.5f);
+        juceFilter.reset();
+        ExactHighPass exactLeft (left), exactRight (right);
+
+        EXPECT_FLOAT_EQ (left.b0, juceFilter.coefficients->coefficients[0]);
+        EXPECT_FLOAT_EQ (left.a1, juceFilter.coefficients->coefficients[3]);
+        EXPECT_FLOAT_EQ (left.a2, juceFilter.coefficients->coefficients[4]);
+
+        juce::Random random (5);
+        float ourError = 0.0f, juceError = 0.0f;
+
+        for (int round = 0; round < 20; ++round)
+        {
+            for (const auto length : blockLengths)
+            {
+                juce::AudioBuffer<float> input (2, length);
+                fillNoise (input, random, 1.0f);
+                juce::AudioBuffer<float> ours (input), juces (input);
+
+                KeyHighPass::processPair (left, ours.getWritePointer (0), right, ours.getWritePointer (1), (size_t) length);
+                juce::dsp::AudioBlock<float> juceBlock (juces);
+                auto juceLeft = juceBlock.getSingleChannelBlock (0);
+                juceFilter.process (juce::dsp::ProcessContextReplacing<float> (juceLeft));
+
+                for (int i = 0; i < length; ++i)
+                {
+                    const auto exact = exactLeft.process (input.getSample (0, i));
+                    ourError = std::max (ourError, std::abs (ours.getSample (0, i) - exact));
+                    juceError = std::max (juceError, std::abs (juces.getSample (0, i) - exact));
+                    ourError = std::max (ourError, std::abs (ours.getSample (1, i) - exactRight.process (input.getSample (1, i))));
+                }
+            }
+        }
+
+        // Within the rounding of the single-precision output; the single-precision biquad strays far more.
+        EXPECT_LT (ourError, 1.0e-6f) << cutoff << " Hz";
+        EXPECT_LE (ourError, juceError) << cutoff << " Hz";
+    }
+}
+
+TEST (KeyHighPass, DecaysToExactSilence)
+{
+    KeyHighPass left, right;
+    left.setCutoff (96000.0, 20.0f);
+    right.setCutoff (96000.0, 400.0f);
+
+    juce::AudioBuffer<float> block (2, 1024);
+    block.clear();
+    block.setSample (0, 0, 1.0f);
+    block.setSample (1, 0, 1.0f);
+
+    for (int round = 0; round < 400; ++round)
+    {
+        KeyHighPass::processPair (left, block.getWritePointer (0), right, block.getWritePointer (1), 1024);
+        block.clear();
+    }
+
+    KeyHighPass::processPair (left, block.getWritePointer (0), right, block.getWritePointer (1), 1024);
+    EXPECT_EQ (block.getMagnitude (0, 1024), 0.0f);
 }
