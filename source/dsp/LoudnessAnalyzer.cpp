@@ -191,7 +191,7 @@ void LoudnessAnalyzer::process (const juce::AudioBuffer<float>& batch, int numSa
     const auto capacity = analysisBuffer.getNumSamples();
     analysedChannels = channels;
 
-    // A batch longer than prepared is analysed in pieces; the filters and bins carry on between them.
+    // A batch longer than prepared is analysed in slices; the filters and bins carry on between them.
     for (int start = 0; start < total; start += capacity)
     {
         const auto length = std::min (capacity, total - start);

@@ -105,17 +105,17 @@ TEST_P (BinTable, MatchesTheRate)
 
     for (int bin = 1, position = 0; bin <= 4 * c.momentaryBins; ++bin, position += c.samplesPerBin)
     {
-        juce::AudioBuffer<float> piece (2, c.samplesPerBin);
+        juce::AudioBuffer<float> slice (2, c.samplesPerBin);
 
         for (int i = 0; i < c.samplesPerBin; ++i)
         {
             const auto t = (position + i) / c.sampleRate;
             const auto value = testsignals::gainOf (-40.0 + 6.0 * t) * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * t);
-            piece.setSample (0, i, value);
-            piece.setSample (1, i, value);
+            slice.setSample (0, i, value);
+            slice.setSample (1, i, value);
         }
 
-        rising.process (piece, c.samplesPerBin);
+        rising.process (slice, c.samplesPerBin);
 
         if (rising.integratedLoudness != previous)
             binsWithNewIntegrated.push_back (bin);

@@ -106,9 +106,9 @@ TEST (SecondOrderIIRFilter, DirectCurrentThroughTheHighPassDecaysToExactZero)
 TEST (SecondOrderIIRFilter, StateCarriesAcrossBuffers)
 {
     auto whole = SecondOrderIIRFilter::makeKWeightingPreFilter();
-    auto pieces = SecondOrderIIRFilter::makeKWeightingPreFilter();
+    auto slices = SecondOrderIIRFilter::makeKWeightingPreFilter();
     whole.prepare (44100.0, 2);
-    pieces.prepare (44100.0, 2);
+    slices.prepare (44100.0, 2);
 
     juce::AudioBuffer<float> signal (2, 1000);
 
@@ -124,8 +124,8 @@ TEST (SecondOrderIIRFilter, StateCarriesAcrossBuffers)
     for (int start = 0; start < 1000; start += 300)
     {
         const auto length = std::min (300, 1000 - start);
-        juce::AudioBuffer<float> piece (signal.getArrayOfWritePointers(), 2, start, length);
-        pieces.process (piece);
+        juce::AudioBuffer<float> slice (signal.getArrayOfWritePointers(), 2, start, length);
+        slices.process (slice);
     }
 
     for (int ch = 0; ch < 2; ++ch)

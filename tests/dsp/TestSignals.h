@@ -70,23 +70,23 @@ namespace testsignals
         return buffer;
     }
 
-    // The given pieces one after another.
-    inline juce::AudioBuffer<float> concatenate (std::initializer_list<juce::AudioBuffer<float>> pieces)
+    // The given slices one after another.
+    inline juce::AudioBuffer<float> concatenate (std::initializer_list<juce::AudioBuffer<float>> slices)
     {
         int total = 0;
 
-        for (const auto& piece : pieces)
-            total += piece.getNumSamples();
+        for (const auto& slice : slices)
+            total += slice.getNumSamples();
 
-        juce::AudioBuffer<float> buffer (pieces.begin()->getNumChannels(), total);
+        juce::AudioBuffer<float> buffer (slices.begin()->getNumChannels(), total);
         int position = 0;
 
-        for (const auto& piece : pieces)
+        for (const auto& slice : slices)
         {
             for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-                buffer.copyFrom (ch, position, piece, ch, 0, piece.getNumSamples());
+                buffer.copyFrom (ch, position, slice, ch, 0, slice.getNumSamples());
 
-            position += piece.getNumSamples();
+            position += slice.getNumSamples();
         }
 
         return buffer;
