@@ -53,11 +53,12 @@ namespace
 
             if constexpr (numSections > CascadeType::delayedSections)
             {
-                // The direct path's last section; the delayed lanes pass unchanged.
+                // The direct path's last section; the delayed lanes pass unchanged, and their state lanes, never
+                // read, are left to run along.
                 constexpr auto last = numSections - 1;
                 const auto directLanes = makeLanes (1.0f, 1.0f, 0.0f, 0.0f) != Lanes (0.0f);
                 const auto output = alphas[last] * input + states[last];
-                states[last] = xsimd::select (directLanes, input - alphas[last] * output, states[last]);
+                states[last] = input - alphas[last] * output;
                 input = xsimd::select (directLanes, output, input);
             }
 
