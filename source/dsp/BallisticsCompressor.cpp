@@ -2,17 +2,6 @@
 
 #include "dsp/StageKernels.h"
 
-namespace
-{
-    constexpr size_t chunkSize = stagekernels::maxSamples;
-
-    void applyGains (const float* gains, const float* input, float* output, size_t numSamples) noexcept
-    {
-        for (size_t i = 0; i < numSamples; ++i)
-            output[i] = input[i] * gains[i];
-    }
-}
-
 void BallisticsCompressor::prepare (const juce::dsp::ProcessSpec& spec)
 {
     expFactor = -2.0 * juce::MathConstants<double>::pi * 1000.0 / spec.sampleRate;
@@ -56,29 +45,30 @@ void BallisticsCompressor::process (const juce::dsp::ProcessContextReplacing<flo
 
     const stagekernels::NormalCurve curve { threshold, thresholdInverse, ratioInverse - 1.0f, attackCoefficient, releaseCoefficient };
     const auto& kernels = stagekernels::forThisMachine();
-    alignas (stagekernels::bufferAlignment) float gainsA[chunkSize];
-    alignas (stagekernels::bufferAlignment) float gainsB[chunkSize];
 
     // Two channels at a time, so their independent envelopes run side by side.
     for (size_t ch = 0; ch < numChannels; ch += 2)
     {
         const auto paired = ch + 1 < numChannels;
-        const auto second = paired ? ch + 1 : ch;
-        auto spareEnvelope = envelope[ch];
-        auto& envelopeB = paired ? envelope[second] : spareEnvelope;
+        auto spareEnvelope = 0.0f;
+        auto& envelopeB = paired ? envelope[ch + 1] : spareEnvelope;
 
-        for (size_t start = 0; start < numSamples; start += chunkSize)
+        for (size_t start = 0; start < numSamples; start += stagekernels::maxSamples)
         {
-            const auto count = std::min (chunkSize, numSamples - start);
-            kernels.normalGains (key.getChannelPointer (ch) + start, key.getChannelPointer (second) + start, gainsA, gainsB, count, curve,
-                envelope[ch], envelopeB);
-            applyGains (gainsA, input.getChannelPointer (ch) + start, output.getChannelPointer (ch) + start, count);
+            stagekernels::NormalBlock block {};
+            block.numSamples = std::min (stagekernels::maxSamples, numSamples - start);
+            block.keyA = key.getChannelPointer (ch) + start;
+            block.inputA = input.getChannelPointer (ch) + start;
+            block.outputA = output.getChannelPointer (ch) + start;
 
             if (paired)
-                applyGains (gainsB, input.getChannelPointer (second) + start, output.getChannelPointer (second) + start, count);
-        }
+            {
+                block.keyB = key.getChannelPointer (ch + 1) + start;
+                block.inputB = input.getChannelPointer (ch + 1) + start;
+                block.outputB = output.getChannelPointer (ch + 1) + start;
+            }
 
-        if (numSamples > 0)
-            currentGain.store (paired ? gainsB[(numSamples - 1) % chunkSize] : gainsA[(numSamples - 1) % chunkSize]);
+            currentGain.store (kernels.processNormal (block, curve, envelope[ch], envelopeB));
+        }
     }
 }

@@ -32,34 +32,17 @@ namespace
             smoothingCoefficient (settings.releaseMs, samplePeriod, timeConstantBase) };
     }
 
-    // Signed mean of the detector channels, zero-padded to the buffer's end.
+    // Signed mean of more than two detector channels.
     void computeDetector (const juce::dsp::AudioBlock<const float>& block, size_t start, size_t numSamples, float* detector) noexcept
     {
-        const auto numChannels = block.getNumChannels();
-        std::fill (detector + numSamples, detector + chunkSize, 0.0f);
-
-        if (numChannels == 0)
-        {
-            std::fill (detector, detector + numSamples, 0.0f);
-            return;
-        }
-
+        const auto divisor = (float) block.getNumChannels();
         juce::FloatVectorOperations::copy (detector, block.getChannelPointer (0) + start, (int) numSamples);
 
-        for (size_t ch = 1; ch < numChannels; ++ch)
+        for (size_t ch = 1; ch < block.getNumChannels(); ++ch)
             juce::FloatVectorOperations::add (detector, block.getChannelPointer (ch) + start, (int) numSamples);
 
-        if (numChannels == 2)
-        {
-            juce::FloatVectorOperations::multiply (detector, 0.5f, (int) numSamples); // the same as dividing by 2
-        }
-        else if (numChannels > 2)
-        {
-            const auto divisor = (float) numChannels;
-
-            for (size_t i = 0; i < numSamples; ++i)
-                detector[i] /= divisor;
-        }
+        for (size_t i = 0; i < numSamples; ++i)
+            detector[i] /= divisor;
     }
 
     void applyGains (const float* gains, const float* input, float* output, size_t numSamples, float mix) noexcept
@@ -95,15 +78,40 @@ void LogDomainCompressor::process (const juce::dsp::ProcessContextReplacing<floa
 
     const auto curve = makeCurve (settings, samplePeriod, timeConstantBase);
     const auto& kernels = stagekernels::forThisMachine();
+    const auto numChannels = input.getNumChannels();
+    const auto detectorChannels = detectorSource.getNumChannels();
     alignas (stagekernels::bufferAlignment) float gains[chunkSize];
+    alignas (stagekernels::bufferAlignment) float detector[chunkSize];
 
     for (size_t start = 0; start < numSamples; start += chunkSize)
     {
         const auto count = std::min (chunkSize, numSamples - start);
-        computeDetector (detectorSource, start, count, gains);
-        smoothedReductionDb = kernels.aggressiveGains (gains, count, curve, smoothedReductionDb);
+        stagekernels::AggressiveBlock block {};
+        block.numSamples = count;
+        block.mix = settings.mix;
 
-        for (size_t ch = 0; ch < input.getNumChannels(); ++ch)
+        if (detectorChannels <= 2)
+        {
+            block.keyA = detectorChannels > 0 ? detectorSource.getChannelPointer (0) + start : detector;
+            block.keyB = detectorChannels > 1 ? detectorSource.getChannelPointer (1) + start : nullptr;
+
+            if (detectorChannels == 0)
+                std::fill (detector, detector + count, 0.0f);
+        }
+        else
+        {
+            computeDetector (detectorSource, start, count, detector);
+            block.keyA = detector;
+        }
+
+        // The kernel writes the first one or two channels, or into the spare buffer when there are none.
+        block.inputA = numChannels > 0 ? input.getChannelPointer (0) + start : detector;
+        block.outputA = numChannels > 0 ? output.getChannelPointer (0) + start : detector;
+        block.inputB = numChannels > 1 ? input.getChannelPointer (1) + start : nullptr;
+        block.outputB = numChannels > 1 ? output.getChannelPointer (1) + start : nullptr;
+        smoothedReductionDb = kernels.processAggressive (block, curve, smoothedReductionDb, gains);
+
+        for (size_t ch = 2; ch < numChannels; ++ch)
             applyGains (gains, input.getChannelPointer (ch) + start, output.getChannelPointer (ch) + start, count, settings.mix);
 
         currentGain.store (gains[count - 1]);

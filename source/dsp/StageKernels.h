@@ -32,19 +32,45 @@ namespace stagekernels
         float release;
     };
 
-    // Replaces the detector values (zero-padded to a whole vector) by the stage's gains and returns the smoothed
-    // reduction in dB after the last sample, starting from the one given.
-    using AggressiveGains = float (*) (float* detectorToGains, size_t numSamples, const AggressiveCurve&, float smoothedReductionDb) noexcept;
+    // One block of the "Aggressive" stage: the detector is the signed mean of one or two key channels, the gain
+    // goes to one or two audio channels (the second pointers are null for one). Input and output may be the same.
+    struct AggressiveBlock
+    {
+        const float* keyA;
+        const float* keyB;
+        const float* inputA;
+        const float* inputB;
+        float* outputA;
+        float* outputB;
+        size_t numSamples; // at most maxSamples
+        float mix;
+    };
 
-    // Envelopes and gains of two channels side by side (pass the same key twice for one channel); the envelope
-    // states carry over in place.
-    using NormalGains = void (*) (const float* keyA, const float* keyB, float* gainsA, float* gainsB, size_t numSamples,
-        const NormalCurve&, float& envelopeA, float& envelopeB) noexcept;
+    // Processes the block, leaves the gain of every sample in gains (aligned, maxSamples long) and returns the
+    // smoothed reduction in dB after the last sample, starting from the one given.
+    using AggressiveProcess = float (*) (const AggressiveBlock&, const AggressiveCurve&, float smoothedReductionDb, float* gains) noexcept;
+
+    // One block of the "Normal" stage for one or two channels, each detecting on its own key channel (the second
+    // pointers are null for one).
+    struct NormalBlock
+    {
+        const float* keyA;
+        const float* keyB;
+        const float* inputA;
+        const float* inputB;
+        float* outputA;
+        float* outputB;
+        size_t numSamples; // at most maxSamples
+    };
+
+    // Processes the block, carrying the envelope states over in place; returns the gain of the last sample of the
+    // last channel.
+    using NormalProcess = float (*) (const NormalBlock&, const NormalCurve&, float& envelopeA, float& envelopeB) noexcept;
 
     struct Kernels
     {
-        AggressiveGains aggressiveGains;
-        NormalGains normalGains;
+        AggressiveProcess processAggressive;
+        NormalProcess processNormal;
     };
 
     const Kernels& baselineKernels() noexcept;

@@ -37,6 +37,35 @@ namespace stagekernels
                     return attacked < released ? attacked : released;
             }
 
+            // A vector of samples from start on; past the end of the signal it holds zeros.
+            static Floats loadAt (const float* samples, size_t start, size_t numSamples) noexcept
+            {
+                if (start + width <= numSamples)
+                    return Floats::load_unaligned (samples + start);
+
+                alignas (bufferAlignment) float tail[width] = {};
+
+                for (auto i = start; i < numSamples; ++i)
+                    tail[i - start] = samples[i];
+
+                return Floats::load_aligned (tail);
+            }
+
+            static void storeAt (Floats values, float* samples, size_t start, size_t numSamples) noexcept
+            {
+                if (start + width <= numSamples)
+                {
+                    values.store_unaligned (samples + start);
+                    return;
+                }
+
+                alignas (bufferAlignment) float tail[width];
+                values.store_aligned (tail);
+
+                for (auto i = start; i < numSamples; ++i)
+                    samples[i] = tail[i - start];
+            }
+
             //==============================================================================
             struct AggressiveWork
             {
@@ -45,9 +74,13 @@ namespace stagekernels
             };
 
             // Writes the static curve's reduction of one vector of detector values, times (1 - c) for each coefficient.
-            static void storeReductionInputs (const float* detector, size_t start, AggressiveWork& work, const AggressiveCurve& curve) noexcept
+            static void storeReductionInputs (const AggressiveBlock& block, size_t start, AggressiveWork& work, const AggressiveCurve& curve) noexcept
             {
-                const auto d = Floats::load_aligned (detector + start);
+                auto d = loadAt (block.keyA, start, block.numSamples);
+
+                if (block.keyB != nullptr)
+                    d = (d + loadAt (block.keyB, start, block.numSamples)) * Floats (0.5f); // the same as dividing by 2
+
                 const auto power = d * d;
                 Floats reduction (0.0f);
 
@@ -108,165 +141,177 @@ namespace stagekernels
                 return smoothed;
             }
 
-            static void storeAggressiveGains (float* values, size_t start, float unreducedGain) noexcept
+            // Turns one vector of smoothed reductions into gains and applies them, mixed with the dry signal.
+            static void applyAggressiveGains (const AggressiveBlock& block, float* gains, size_t start, float unreducedGain) noexcept
             {
-                const auto smoothed = Floats::load_aligned (values + start);
+                const auto smoothed = Floats::load_aligned (gains + start);
+                const auto gain = xsimd::all (smoothed == Floats (0.0f)) ? Floats (unreducedGain) : aggressiveGainOf (smoothed);
+                gain.store_aligned (gains + start);
 
-                if (xsimd::all (smoothed == Floats (0.0f)))
-                    Floats (unreducedGain).store_aligned (values + start);
-                else
-                    aggressiveGainOf (smoothed).store_aligned (values + start);
+                const Floats mix (block.mix);
+                const Floats dry (1.0f - block.mix);
+                const auto inputA = loadAt (block.inputA, start, block.numSamples);
+                storeAt (gain * inputA * mix + dry * inputA, block.outputA, start, block.numSamples);
+
+                if (block.inputB != nullptr)
+                {
+                    const auto inputB = loadAt (block.inputB, start, block.numSamples);
+                    storeAt (gain * inputB * mix + dry * inputB, block.outputB, start, block.numSamples);
+                }
             }
 
-            // Three passes: the vector math before and after the recursion has no dependency from one vector to
-            // the next, so each pass runs at the processor's full throughput.
+            // The reductions of a vector take longer to compute than the recursion takes to run through one, so
+            // they are computed this many vectors ahead.
+            static constexpr size_t lookahead = 2;
+
+            // A vector at a time, in three overlapping steps: while the recursion runs on one vector, the
+            // reductions of one further ahead and the gains of the previous one are computed beside it.
             template <bool attackIsFaster>
-            static float aggressivePasses (float* values, size_t numSamples, const AggressiveCurve& curve, float smoothed) noexcept
+            static float aggressivePipeline (const AggressiveBlock& block, const AggressiveCurve& curve, float smoothed, float* gains) noexcept
             {
                 AggressiveWork work;
                 const auto unreducedGain = aggressiveGainOf (Floats (0.0f)).get (0);
+                const auto numSamples = block.numSamples;
                 const auto padded = (numSamples + width - 1) / width * width;
 
-                storeReductionInputs (values, 0, work, curve);
+                for (size_t start = 0; start < padded && start < lookahead * width; start += width)
+                    storeReductionInputs (block, start, work, curve);
 
                 for (size_t start = 0; start < padded; start += width)
                 {
-                    if (start + width < padded)
-                        storeReductionInputs (values, start + width, work, curve);
+                    if (start + lookahead * width < padded)
+                        storeReductionInputs (block, start + lookahead * width, work, curve);
 
                     const auto count = numSamples - start < width ? numSamples - start : width;
-                    smoothed = smoothGroup<attackIsFaster> (work, values, start, count, smoothed, curve.attack, curve.release);
+                    smoothed = smoothGroup<attackIsFaster> (work, gains, start, count, smoothed, curve.attack, curve.release);
 
                     if (start > 0)
-                        storeAggressiveGains (values, start - width, unreducedGain);
+                        applyAggressiveGains (block, gains, start - width, unreducedGain);
                 }
 
-                storeAggressiveGains (values, padded - width, unreducedGain);
+                applyAggressiveGains (block, gains, padded - width, unreducedGain);
                 return smoothed;
             }
 
-            static float aggressiveGains (float* values, size_t numSamples, const AggressiveCurve& curve, float smoothed) noexcept
+            static float processAggressive (const AggressiveBlock& block, const AggressiveCurve& curve, float smoothed, float* gains) noexcept
             {
-                if (numSamples == 0)
+                if (block.numSamples == 0)
                     return smoothed;
 
-                return curve.attack <= curve.release ? aggressivePasses<true> (values, numSamples, curve, smoothed)
-                                                     : aggressivePasses<false> (values, numSamples, curve, smoothed);
+                return curve.attack <= curve.release ? aggressivePipeline<true> (block, curve, smoothed, gains)
+                                                     : aggressivePipeline<false> (block, curve, smoothed, gains);
             }
 
             //==============================================================================
             struct NormalWork
             {
-                // (1 - c) * |key| for each coefficient and channel
+                // (1 - c) * |key| for each coefficient and channel, then the envelopes and gains
                 alignas (bufferAlignment) float attackInputA[maxSamples];
                 alignas (bufferAlignment) float releaseInputA[maxSamples];
                 alignas (bufferAlignment) float attackInputB[maxSamples];
                 alignas (bufferAlignment) float releaseInputB[maxSamples];
+                alignas (bufferAlignment) float gainsA[maxSamples];
+                alignas (bufferAlignment) float gainsB[maxSamples];
             };
 
-            // Rectified key samples; the vector past the end of the key is filled with zeros.
-            static Floats magnitudesAt (const float* key, size_t start, size_t numSamples) noexcept
-            {
-                if (start + width <= numSamples)
-                    return xsimd::abs (Floats::load_unaligned (key + start));
-
-                alignas (bufferAlignment) float tail[width] = {};
-
-                for (auto i = start; i < numSamples; ++i)
-                    tail[i - start] = key[i];
-
-                return xsimd::abs (Floats::load_aligned (tail));
-            }
-
-            static void storeEnvelopeInputs (const float* keyA, const float* keyB, size_t start, size_t numSamples, NormalWork& work,
-                const NormalCurve& curve) noexcept
+            static void storeEnvelopeInputs (const NormalBlock& block, size_t start, NormalWork& work, const NormalCurve& curve) noexcept
             {
                 const Floats attackInput (1.0f - curve.attack);
                 const Floats releaseInput (1.0f - curve.release);
-                const auto a = magnitudesAt (keyA, start, numSamples);
-                const auto b = magnitudesAt (keyB, start, numSamples);
+                const auto a = xsimd::abs (loadAt (block.keyA, start, block.numSamples));
+                const auto b = xsimd::abs (loadAt (block.keyB, start, block.numSamples));
                 (attackInput * a).store_aligned (work.attackInputA + start);
                 (releaseInput * a).store_aligned (work.releaseInputA + start);
                 (attackInput * b).store_aligned (work.attackInputB + start);
                 (releaseInput * b).store_aligned (work.releaseInputB + start);
             }
 
-            static void storeNormalGains (float* values, const NormalCurve& curve) noexcept
+            static Floats normalGainOf (Floats envelope, const NormalCurve& curve) noexcept
             {
-                const auto envelope = Floats::load_aligned (values);
                 const auto below = envelope < Floats (curve.threshold);
 
                 if (xsimd::all (below))
-                {
-                    Floats (1.0f).store_aligned (values);
-                    return;
-                }
+                    return Floats (1.0f);
 
                 // (envelope / threshold)^(1 / ratio - 1)
                 const auto gain = simdmath::exp2 (Floats (curve.exponent) * simdmath::log2 (envelope * Floats (curve.thresholdInverse)));
-                xsimd::select (below, Floats (1.0f), gain).store_aligned (values);
+                return xsimd::select (below, Floats (1.0f), gain);
+            }
+
+            static void applyNormalGains (const NormalBlock& block, NormalWork& work, size_t start, const NormalCurve& curve) noexcept
+            {
+                const auto gainA = normalGainOf (Floats::load_aligned (work.gainsA + start), curve);
+                gainA.store_aligned (work.gainsA + start);
+                storeAt (gainA * loadAt (block.inputA, start, block.numSamples), block.outputA, start, block.numSamples);
+
+                const auto gainB = normalGainOf (Floats::load_aligned (work.gainsB + start), curve);
+                gainB.store_aligned (work.gainsB + start);
+
+                if (block.outputB != nullptr)
+                    storeAt (gainB * loadAt (block.inputB, start, block.numSamples), block.outputB, start, block.numSamples);
             }
 
             // As for the "Aggressive" stage; the two envelopes share one loop, so each one's latency hides the other's.
             template <bool attackIsFaster>
-            static void normalPipeline (const float* keyA, const float* keyB, float* gainsA, float* gainsB, size_t numSamples,
-                const NormalCurve& curve, float& envelopeA, float& envelopeB) noexcept
+            static float normalPipeline (const NormalBlock& block, const NormalCurve& curve, float& envelopeA, float& envelopeB) noexcept
             {
                 NormalWork work;
+                const auto numSamples = block.numSamples;
                 const auto padded = (numSamples + width - 1) / width * width;
                 const auto attack = curve.attack;
                 const auto release = curve.release;
                 auto a = envelopeA;
                 auto b = envelopeB;
-                storeEnvelopeInputs (keyA, keyB, 0, numSamples, work, curve);
+                storeEnvelopeInputs (block, 0, work, curve);
 
                 for (size_t start = 0; start < padded; start += width)
                 {
                     if (start + width < padded)
-                        storeEnvelopeInputs (keyA, keyB, start + width, numSamples, work, curve);
+                        storeEnvelopeInputs (block, start + width, work, curve);
 
-                    const auto end = numSamples - start < width ? numSamples : start + width;
-
-                    for (auto i = start; i < end; ++i)
+                    // The padding after the last sample runs too, on silence, so every lane has a value.
+                    for (auto i = start; i < start + width; ++i)
                     {
                         a = pickSmoothed<attackIsFaster> (multiplyAdd (attack, a, work.attackInputA[i]), multiplyAdd (release, a, work.releaseInputA[i]));
                         b = pickSmoothed<attackIsFaster> (multiplyAdd (attack, b, work.attackInputB[i]), multiplyAdd (release, b, work.releaseInputB[i]));
-                        gainsA[i] = a;
-                        gainsB[i] = b;
+                        work.gainsA[i] = a;
+                        work.gainsB[i] = b;
                     }
-
-                    // the padding of the last vector holds silence
-                    for (auto i = end; i < start + width; ++i)
-                        gainsA[i] = gainsB[i] = 0.0f;
 
                     if (start > 0)
-                    {
-                        storeNormalGains (gainsA + start - width, curve);
-                        storeNormalGains (gainsB + start - width, curve);
-                    }
+                        applyNormalGains (block, work, start - width, curve);
                 }
 
-                storeNormalGains (gainsA + padded - width, curve);
-                storeNormalGains (gainsB + padded - width, curve);
-                envelopeA = a;
-                envelopeB = b;
+                envelopeA = work.gainsA[numSamples - 1];
+                envelopeB = work.gainsB[numSamples - 1];
+                applyNormalGains (block, work, padded - width, curve);
+                return block.outputB != nullptr ? work.gainsB[numSamples - 1] : work.gainsA[numSamples - 1];
             }
 
-            static void normalGains (const float* keyA, const float* keyB, float* gainsA, float* gainsB, size_t numSamples,
-                const NormalCurve& curve, float& envelopeA, float& envelopeB) noexcept
+            static float processNormal (const NormalBlock& block, const NormalCurve& curve, float& envelopeA, float& envelopeB) noexcept
             {
-                if (numSamples == 0)
-                    return;
+                if (block.numSamples == 0)
+                    return 1.0f;
 
-                if (curve.attack <= curve.release)
-                    normalPipeline<true> (keyA, keyB, gainsA, gainsB, numSamples, curve, envelopeA, envelopeB);
-                else
-                    normalPipeline<false> (keyA, keyB, gainsA, gainsB, numSamples, curve, envelopeA, envelopeB);
+                // One channel runs as the first of a pair whose second follows the same key and writes nowhere.
+                auto pair = block;
+                float spareEnvelope = envelopeA;
+
+                if (block.keyB == nullptr)
+                {
+                    pair.keyB = block.keyA;
+                    pair.inputB = nullptr;
+                    pair.outputB = nullptr;
+                }
+
+                auto& second = block.keyB == nullptr ? spareEnvelope : envelopeB;
+                return curve.attack <= curve.release ? normalPipeline<true> (pair, curve, envelopeA, second)
+                                                     : normalPipeline<false> (pair, curve, envelopeA, second);
             }
 
             static const Kernels& table() noexcept
             {
-                static constexpr Kernels kernels { &aggressiveGains, &normalGains };
+                static constexpr Kernels kernels { &processAggressive, &processNormal };
                 return kernels;
             }
         };

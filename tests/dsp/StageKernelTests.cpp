@@ -46,7 +46,7 @@ class StageKernels : public testing::TestWithParam<KernelSet>
 {
 };
 
-TEST_P (StageKernels, AggressiveGainsFollowTheFormulas)
+TEST_P (StageKernels, AggressiveStageFollowsTheFormulas)
 {
     // threshold -10 dB, ratio 4, hard knee; attack 0.1 ms and release 20 ms at 88.2 kHz
     const stagekernels::AggressiveCurve curve { -10.0f, 0.0999f, -10.0f, 0.0f, 4.0f, false, 0.89281f, 0.99435f };
@@ -55,27 +55,34 @@ TEST_P (StageKernels, AggressiveGainsFollowTheFormulas)
 
     for (int round = 0; round < rounds; ++round)
     {
-        const auto detector = swingingNoise (numSamples, (unsigned) round + 1);
-        alignas (stagekernels::bufferAlignment) float values[stagekernels::maxSamples] = {};
-        std::copy (detector.begin(), detector.end(), values);
-        smoothed = GetParam().kernels->aggressiveGains (values, numSamples, curve, smoothed);
+        // the mean of two key channels; half a unit signal in one audio channel, a quarter in the other
+        const auto keyA = swingingNoise (numSamples, (unsigned) round + 1);
+        const auto keyB = swingingNoise (numSamples, (unsigned) round + 50);
+        std::vector<float> audioA (numSamples, 0.5f);
+        std::vector<float> audioB (numSamples, 0.25f);
+        alignas (stagekernels::bufferAlignment) float gains[stagekernels::maxSamples];
+        const stagekernels::AggressiveBlock block { keyA.data(), keyB.data(), audioA.data(), audioB.data(), audioA.data(), audioB.data(), numSamples, 0.75f };
+        smoothed = GetParam().kernels->processAggressive (block, curve, smoothed, gains);
 
         for (size_t i = 0; i < numSamples; ++i)
         {
-            const auto power = detector[i] * detector[i];
+            const auto d = (keyA[i] + keyB[i]) / 2.0f;
+            const auto power = d * d;
             const auto level = power > 1.0e-6f ? 10.0f * std::log10 (power) : -60.0f;
             const auto reduction = level < -10.0f ? 0.0f : level - (-10.0f + (level + 10.0f) / 4.0f);
             const auto c = expectedSmoothed < reduction ? curve.attack : curve.release;
             expectedSmoothed = c * expectedSmoothed + (1.0f - c) * reduction;
             const auto expectedGain = std::pow (10.0f, (1.0f - expectedSmoothed) * 0.05f) * 0.8912537f;
-            ASSERT_NEAR (values[i], expectedGain, 2.0e-6f * expectedGain) << "round " << round << " sample " << i;
+            ASSERT_NEAR (gains[i], expectedGain, 2.0e-6f * expectedGain) << "round " << round << " sample " << i;
+            ASSERT_NEAR (audioA[i], 0.5f * (expectedGain * 0.75f + 0.25f), 2.0e-6f) << "round " << round << " sample " << i;
+            ASSERT_NEAR (audioB[i], 0.25f * (expectedGain * 0.75f + 0.25f), 2.0e-6f) << "round " << round << " sample " << i;
         }
     }
 
     EXPECT_NEAR (smoothed, expectedSmoothed, 1.0e-4f);
 }
 
-TEST_P (StageKernels, NormalGainsFollowTheFormulasOnBothChannels)
+TEST_P (StageKernels, NormalStageFollowsTheFormulasOnBothChannels)
 {
     // threshold -6 dB, ratio 4; attack 2 ms and release 200 ms at 88.2 kHz
     const stagekernels::NormalCurve curve { 0.5f, 2.0f, -0.75f, 0.96501f, 0.99964f };
@@ -88,9 +95,12 @@ TEST_P (StageKernels, NormalGainsFollowTheFormulasOnBothChannels)
     {
         const auto keyA = swingingNoise (numSamples, (unsigned) round + 100);
         const auto keyB = swingingNoise (numSamples, (unsigned) round + 200);
-        alignas (stagekernels::bufferAlignment) float gainsA[stagekernels::maxSamples];
-        alignas (stagekernels::bufferAlignment) float gainsB[stagekernels::maxSamples];
-        GetParam().kernels->normalGains (keyA.data(), keyB.data(), gainsA, gainsB, numSamples, curve, envelopeA, envelopeB);
+        // unit signals in both channels, so the output is the gain
+        std::vector<float> gainsA (numSamples, 1.0f);
+        std::vector<float> gainsB (numSamples, 1.0f);
+        const stagekernels::NormalBlock block { keyA.data(), keyB.data(), gainsA.data(), gainsB.data(), gainsA.data(), gainsB.data(), numSamples };
+        const auto lastGain = GetParam().kernels->processNormal (block, curve, envelopeA, envelopeB);
+        EXPECT_EQ (lastGain, gainsB.back());
 
         for (size_t i = 0; i < numSamples; ++i)
         {
