@@ -19,7 +19,7 @@ namespace
     {
         const auto thresholdDb = juce::Decibels::gainToDecibels (settings.threshold, thresholdFloorDb);
         const auto ratio = settings.ratio > 30.0f ? limitingRatio : settings.ratio;
-        const auto kneeHalf = 0.25f * settings.knee * (thresholdDb + 60.0f);
+        const auto kneeHalf = 0.25f * settings.knee * (thresholdDb - floorLevelDb);
         const auto kneeOverRatio = kneeHalf / ratio;
         const auto kneeStart = thresholdDb - kneeHalf;
 
