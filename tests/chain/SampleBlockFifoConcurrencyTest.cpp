@@ -55,8 +55,12 @@ TEST (SampleBlockFifoConcurrency, PrepareWhilePoppingHandsOutOnlyWholeBlocks)
             check();
     });
 
-    // Each preparation's samples carry its number, so a block mixing two preparations shows.
-    for (int preparation = 1; preparation <= numPreparations; ++preparation)
+    // Each preparation's samples carry its number, so a block mixing two preparations shows. Preparing goes on
+    // until the analyser has popped more than a full queue, so the two sides overlapped however they were scheduled.
+    constexpr int maximumPreparations = 200000;
+
+    for (int preparation = 1; preparation <= maximumPreparations
+                              && (preparation <= numPreparations || popped.load() <= 29); ++preparation)
     {
         const auto length = lengthOf (preparation);
         fifo.prepare (length);
