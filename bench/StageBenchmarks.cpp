@@ -5,7 +5,8 @@
 #include <random>
 
 // Cost of one limiter stage per stereo sample at the oversampled rate of a 44.1 kHz host, with the
-// chain's first-stage (4:1 at -10 dB) and second-stage (limiting at -6 dB) settings.
+// chain's first-stage (4:1 at -10 dB) and second-stage (limiting at -6 dB) settings, and of both stages of a
+// unit run in one pass.
 namespace
 {
     constexpr double oversampledRate = 88200.0;
@@ -104,6 +105,49 @@ namespace
             benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
 
+    // A unit's two stages in one pass, as the limiter chain runs them.
+    template <typename Stage>
+    void unitBenchmark (benchmark::State& state, KeyLevel level)
+    {
+        juce::ScopedNoDenormals noDenormals;
+        constexpr bool normalType = std::is_same_v<Stage, BallisticsCompressor>;
+        Stage first;
+        Stage second;
+        first.settings = settingsFor (StageRole::first, normalType);
+        second.settings = settingsFor (StageRole::second, normalType);
+        prepareStage (first);
+        prepareStage (second);
+
+        auto key = makeNoise (level);
+        auto audio = makeNoise (KeyLevel::loud);
+        juce::dsp::AudioBlock<float> audioBlock (audio.getArrayOfWritePointers(), 2, (size_t) blockSize);
+        const auto blocksInKey = key.getNumSamples() / blockSize;
+        int blockIndex = 0;
+
+        for (auto _ : state)
+        {
+            const auto offset = (size_t) (blockIndex++ % blocksInKey) * blockSize;
+            juce::dsp::AudioBlock<float> keyBlock (key.getArrayOfWritePointers(), 2, offset, (size_t) blockSize);
+            Stage::processInSeries (first, second, juce::dsp::ProcessContextReplacing<float> (audioBlock),
+                juce::dsp::ProcessContextReplacing<float> (keyBlock));
+            benchmark::DoNotOptimize (audio.getReadPointer (0));
+            benchmark::ClobberMemory();
+        }
+
+        state.counters["per_stereo_sample"] = benchmark::Counter ((double) blockSize,
+            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
+
+    void aggressiveUnit (benchmark::State& state, KeyLevel level)
+    {
+        unitBenchmark<LogDomainCompressor> (state, level);
+    }
+
+    void normalUnit (benchmark::State& state, KeyLevel level)
+    {
+        unitBenchmark<BallisticsCompressor> (state, level);
+    }
+
     void aggressiveStage (benchmark::State& state, StageRole role, KeyLevel level)
     {
         stageBenchmark<LogDomainCompressor> (state, role, level);
@@ -123,3 +167,7 @@ BENCHMARK_CAPTURE (normalStage, first_loud, StageRole::first, KeyLevel::loud);
 BENCHMARK_CAPTURE (normalStage, first_quiet, StageRole::first, KeyLevel::quiet);
 BENCHMARK_CAPTURE (normalStage, second_loud, StageRole::second, KeyLevel::loud);
 BENCHMARK_CAPTURE (normalStage, second_quiet, StageRole::second, KeyLevel::quiet);
+BENCHMARK_CAPTURE (aggressiveUnit, both_stages_loud, KeyLevel::loud);
+BENCHMARK_CAPTURE (aggressiveUnit, both_stages_quiet, KeyLevel::quiet);
+BENCHMARK_CAPTURE (normalUnit, both_stages_loud, KeyLevel::loud);
+BENCHMARK_CAPTURE (normalUnit, both_stages_quiet, KeyLevel::quiet);

@@ -33,29 +33,59 @@ void BallisticsCompressor::update() noexcept
 void BallisticsCompressor::process (const juce::dsp::ProcessContextReplacing<float>& audioContext,
     const juce::dsp::ProcessContextReplacing<float>& keyContext) noexcept
 {
-    update();
+    BallisticsCompressor* const stages[] { this };
+    processStages (stages, audioContext, keyContext);
+}
+
+void BallisticsCompressor::processInSeries (BallisticsCompressor& first, BallisticsCompressor& second,
+    const juce::dsp::ProcessContextReplacing<float>& audioContext,
+    const juce::dsp::ProcessContextReplacing<float>& keyContext) noexcept
+{
+    if (first.envelope.size() != second.envelope.size())
+    {
+        first.process (audioContext, keyContext);
+        second.process (audioContext, keyContext);
+        return;
+    }
+
+    BallisticsCompressor* const stages[] { &first, &second };
+    processStages (stages, audioContext, keyContext);
+}
+
+template <size_t numStages>
+void BallisticsCompressor::processStages (BallisticsCompressor* const (&compressors)[numStages],
+    const juce::dsp::ProcessContextReplacing<float>& audioContext,
+    const juce::dsp::ProcessContextReplacing<float>& keyContext) noexcept
+{
+    for (auto* compressor : compressors)
+        compressor->update();
 
     const auto& input = audioContext.getInputBlock();
     auto& output = audioContext.getOutputBlock();
     const auto& key = keyContext.getInputBlock();
     const auto numSamples = input.getNumSamples();
-    const auto numChannels = std::min (input.getNumChannels(), envelope.size());
+    const auto numChannels = std::min (input.getNumChannels(), compressors[0]->envelope.size());
     jassert (key.getNumChannels() >= input.getNumChannels() && key.getNumSamples() >= numSamples);
-    jassert (input.getNumChannels() <= envelope.size());
+    jassert (input.getNumChannels() <= compressors[0]->envelope.size());
 
-    const stagekernels::NormalCurve curve { threshold, thresholdInverse, ratioInverse - 1.0f, attackCoefficient, releaseCoefficient };
     const auto& kernels = stagekernels::forThisMachine();
+    stagekernels::NormalStage stages[numStages];
 
     // Two channels at a time, so their independent envelopes run side by side.
     for (size_t ch = 0; ch < numChannels; ch += 2)
     {
         const auto paired = ch + 1 < numChannels;
-        auto spareEnvelope = 0.0f;
-        auto& envelopeB = paired ? envelope[ch + 1] : spareEnvelope;
+
+        for (size_t k = 0; k < numStages; ++k)
+        {
+            const auto& c = *compressors[k];
+            stages[k] = { c.threshold, c.thresholdInverse, c.ratioInverse - 1.0f, c.attackCoefficient, c.releaseCoefficient, c.envelope[ch],
+                paired ? c.envelope[ch + 1] : 0.0f, 1.0f };
+        }
 
         for (size_t start = 0; start < numSamples; start += stagekernels::maxSamples)
         {
-            stagekernels::NormalBlock block {};
+            stagekernels::Block block {};
             block.numSamples = std::min (stagekernels::maxSamples, numSamples - start);
             block.keyA = key.getChannelPointer (ch) + start;
             block.inputA = input.getChannelPointer (ch) + start;
@@ -68,7 +98,22 @@ void BallisticsCompressor::process (const juce::dsp::ProcessContextReplacing<flo
                 block.outputB = output.getChannelPointer (ch + 1) + start;
             }
 
-            currentGain.store (kernels.processNormal (block, curve, envelope[ch], envelopeB));
+            if constexpr (numStages == 1)
+                kernels.processNormal (block, stages);
+            else
+                kernels.processNormalInSeries (block, stages);
+        }
+
+        for (size_t k = 0; k < numStages; ++k)
+        {
+            auto& c = *compressors[k];
+            c.envelope[ch] = stages[k].envelopeA;
+
+            if (paired)
+                c.envelope[ch + 1] = stages[k].envelopeB;
+
+            if (numSamples > 0)
+                c.currentGain.store (stages[k].lastGain);
         }
     }
 }

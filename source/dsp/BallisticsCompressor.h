@@ -22,6 +22,12 @@ public:
     void process (const juce::dsp::ProcessContextReplacing<float>& audioContext,
         const juce::dsp::ProcessContextReplacing<float>& keyContext) noexcept;
 
+    // The same as first.process (audio, key) followed by second.process (audio, key), in one pass that runs the
+    // envelopes of both side by side.
+    static void processInSeries (BallisticsCompressor& first, BallisticsCompressor& second,
+        const juce::dsp::ProcessContextReplacing<float>& audioContext,
+        const juce::dsp::ProcessContextReplacing<float>& keyContext) noexcept;
+
     CompressorSettings settings;
 
     // Gain of the last processed sample of the last channel; written and read on the audio thread.
@@ -29,6 +35,11 @@ public:
 
 private:
     float coefficientFor (float timeMs) const noexcept;
+
+    template <size_t numStages>
+    static void processStages (BallisticsCompressor* const (&compressors)[numStages],
+        const juce::dsp::ProcessContextReplacing<float>& audioContext,
+        const juce::dsp::ProcessContextReplacing<float>& keyContext) noexcept;
 
     std::vector<float> envelope; // one state per prepared channel
     double expFactor = -2.0 * juce::MathConstants<double>::pi * 1000.0 / 44100.0;

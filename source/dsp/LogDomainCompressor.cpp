@@ -15,7 +15,8 @@ namespace
         return tau == 0.0f ? 0.0f : std::pow (timeConstantBase, samplePeriod / tau);
     }
 
-    stagekernels::AggressiveCurve makeCurve (const CompressorSettings& settings, float samplePeriod, float timeConstantBase) noexcept
+    stagekernels::AggressiveStage makeStage (const CompressorSettings& settings, float samplePeriod, float timeConstantBase,
+        float smoothedReductionDb, float* gains) noexcept
     {
         const auto thresholdDb = juce::Decibels::gainToDecibels (settings.threshold, thresholdFloorDb);
         const auto ratio = settings.ratio > 30.0f ? limitingRatio : settings.ratio;
@@ -29,7 +30,7 @@ namespace
 
         return { kneeStart, kneeStartPower, thresholdDb + kneeOverRatio, kneeOverRatio + kneeHalf, ratio, settings.knee > 0.0f,
             smoothingCoefficient (settings.attackMs, samplePeriod, timeConstantBase),
-            smoothingCoefficient (settings.releaseMs, samplePeriod, timeConstantBase) };
+            smoothingCoefficient (settings.releaseMs, samplePeriod, timeConstantBase), settings.mix, smoothedReductionDb, gains };
     }
 
     // Signed mean of more than two detector channels.
@@ -69,26 +70,59 @@ void LogDomainCompressor::reset() noexcept
 void LogDomainCompressor::process (const juce::dsp::ProcessContextReplacing<float>& audioContext,
     const juce::dsp::ProcessContextReplacing<float>& keyContext) noexcept
 {
+    LogDomainCompressor* const stages[] { this };
+    processStages (stages, audioContext, keyContext);
+}
+
+void LogDomainCompressor::processInSeries (LogDomainCompressor& first, LogDomainCompressor& second,
+    const juce::dsp::ProcessContextReplacing<float>& audioContext,
+    const juce::dsp::ProcessContextReplacing<float>& keyContext) noexcept
+{
+    // Only a key is the same for both; a stage that detects on its own input sees what the first one wrote.
+    const auto bothOnKey = first.settings.useSideChain && second.settings.useSideChain && keyContext.getInputBlock().getNumChannels() > 0;
+
+    if (! bothOnKey)
+    {
+        first.process (audioContext, keyContext);
+        second.process (audioContext, keyContext);
+        return;
+    }
+
+    LogDomainCompressor* const stages[] { &first, &second };
+    processStages (stages, audioContext, keyContext);
+}
+
+template <size_t numStages>
+void LogDomainCompressor::processStages (LogDomainCompressor* const (&compressors)[numStages],
+    const juce::dsp::ProcessContextReplacing<float>& audioContext,
+    const juce::dsp::ProcessContextReplacing<float>& keyContext) noexcept
+{
     const auto& input = audioContext.getInputBlock();
     auto& output = audioContext.getOutputBlock();
     const auto& key = keyContext.getInputBlock();
     const auto numSamples = input.getNumSamples();
-    const auto& detectorSource = settings.useSideChain && key.getNumChannels() > 0 ? key : input;
+    const auto numChannels = input.getNumChannels();
+    const auto& first = *compressors[0];
+    const auto& detectorSource = first.settings.useSideChain && key.getNumChannels() > 0 ? key : input;
+    const auto detectorChannels = detectorSource.getNumChannels();
     jassert (detectorSource.getNumSamples() >= numSamples);
 
-    const auto curve = makeCurve (settings, samplePeriod, timeConstantBase);
     const auto& kernels = stagekernels::forThisMachine();
-    const auto numChannels = input.getNumChannels();
-    const auto detectorChannels = detectorSource.getNumChannels();
-    alignas (stagekernels::bufferAlignment) float gains[chunkSize];
+    alignas (stagekernels::bufferAlignment) float gains[numStages][chunkSize];
     alignas (stagekernels::bufferAlignment) float detector[chunkSize];
+    stagekernels::AggressiveStage stages[numStages];
+
+    for (size_t k = 0; k < numStages; ++k)
+    {
+        const auto& compressor = *compressors[k];
+        stages[k] = makeStage (compressor.settings, compressor.samplePeriod, compressor.timeConstantBase, compressor.smoothedReductionDb, gains[k]);
+    }
 
     for (size_t start = 0; start < numSamples; start += chunkSize)
     {
         const auto count = std::min (chunkSize, numSamples - start);
-        stagekernels::AggressiveBlock block {};
+        stagekernels::Block block {};
         block.numSamples = count;
-        block.mix = settings.mix;
 
         if (detectorChannels <= 2)
         {
@@ -109,11 +143,22 @@ void LogDomainCompressor::process (const juce::dsp::ProcessContextReplacing<floa
         block.outputA = numChannels > 0 ? output.getChannelPointer (0) + start : detector;
         block.inputB = numChannels > 1 ? input.getChannelPointer (1) + start : nullptr;
         block.outputB = numChannels > 1 ? output.getChannelPointer (1) + start : nullptr;
-        smoothedReductionDb = kernels.processAggressive (block, curve, smoothedReductionDb, gains);
 
+        if constexpr (numStages == 1)
+            kernels.processAggressive (block, stages);
+        else
+            kernels.processAggressiveInSeries (block, stages);
+
+        // Further channels one stage after the other, each stage taking what the one before wrote.
         for (size_t ch = 2; ch < numChannels; ++ch)
-            applyGains (gains, input.getChannelPointer (ch) + start, output.getChannelPointer (ch) + start, count, settings.mix);
+            for (size_t k = 0; k < numStages; ++k)
+                applyGains (gains[k], (k == 0 ? input.getChannelPointer (ch) : output.getChannelPointer (ch)) + start,
+                    output.getChannelPointer (ch) + start, count, stages[k].mix);
 
-        currentGain.store (gains[count - 1]);
+        for (size_t k = 0; k < numStages; ++k)
+            compressors[k]->currentGain.store (gains[k][count - 1]);
     }
+
+    for (size_t k = 0; k < numStages; ++k)
+        compressors[k]->smoothedReductionDb = stages[k].smoothedReductionDb;
 }

@@ -16,12 +16,23 @@ public:
     void process (const juce::dsp::ProcessContextReplacing<float>& audioContext,
         const juce::dsp::ProcessContextReplacing<float>& keyContext) noexcept;
 
+    // The same as first.process (audio, key) followed by second.process (audio, key), in one pass that computes
+    // the detector once when both detect on the key.
+    static void processInSeries (LogDomainCompressor& first, LogDomainCompressor& second,
+        const juce::dsp::ProcessContextReplacing<float>& audioContext,
+        const juce::dsp::ProcessContextReplacing<float>& keyContext) noexcept;
+
     CompressorSettings settings;
 
     // Gain of the last processed sample; written and read on the audio thread.
     std::atomic<float> currentGain { 0.0f };
 
 private:
+    template <size_t numStages>
+    static void processStages (LogDomainCompressor* const (&compressors)[numStages],
+        const juce::dsp::ProcessContextReplacing<float>& audioContext,
+        const juce::dsp::ProcessContextReplacing<float>& keyContext) noexcept;
+
     float smoothedReductionDb = 0.0f;
     float samplePeriod = 0.0f;
     float timeConstantBase = 0.0f;

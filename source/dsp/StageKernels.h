@@ -3,15 +3,30 @@
 #include <cstddef>
 
 // The per-sample work of the two limiter stage types, a block at a time: the detector and gain math in
-// vectors, only the smoothing recursion sample by sample. Compiled once for the baseline instruction set and,
-// on x86-64, once more for AVX2 with FMA; the best one the processor offers is chosen at start-up.
+// vectors, only the smoothing recursions sample by sample. Two stages in series on the same key can run in one
+// pass, sharing the detector and running their recursions side by side. Compiled once for the baseline
+// instruction set and, on x86-64, once more for AVX2 with FMA; the best one the processor offers is chosen at
+// start-up.
 namespace stagekernels
 {
     // Samples handed to one kernel call at most; the callers' buffers hold this many, aligned for any vector width.
     constexpr size_t maxSamples = 256;
     constexpr size_t bufferAlignment = 64;
 
-    struct AggressiveCurve
+    // One block for one or two channels (the second pointers are null for one). Input and output may be the same.
+    struct Block
+    {
+        const float* keyA;
+        const float* keyB;
+        const float* inputA;
+        const float* inputB;
+        float* outputA;
+        float* outputB;
+        size_t numSamples; // at most maxSamples
+    };
+
+    // An "Aggressive" stage: its detector is the signed mean of the key channels, its gain goes to every channel.
+    struct AggressiveStage
     {
         float kneeStart;
         float kneeStartPower; // detector powers below this lie under the knee for certain
@@ -21,56 +36,34 @@ namespace stagekernels
         bool softKnee;
         float attack;
         float release;
+        float mix;
+        float smoothedReductionDb; // carried over in place
+        float* gains; // receives the gain of every sample; aligned, maxSamples long
     };
 
-    struct NormalCurve
+    // A "Normal" stage: each channel follows the key channel of the same index with its own envelope.
+    struct NormalStage
     {
         float threshold;
         float thresholdInverse;
         float exponent; // 1 / ratio - 1
         float attack;
         float release;
+        float envelopeA; // carried over in place
+        float envelopeB;
+        float lastGain; // receives the gain of the last sample of the last channel
     };
 
-    // One block of the "Aggressive" stage: the detector is the signed mean of one or two key channels, the gain
-    // goes to one or two audio channels (the second pointers are null for one). Input and output may be the same.
-    struct AggressiveBlock
-    {
-        const float* keyA;
-        const float* keyB;
-        const float* inputA;
-        const float* inputB;
-        float* outputA;
-        float* outputB;
-        size_t numSamples; // at most maxSamples
-        float mix;
-    };
-
-    // Processes the block, leaves the gain of every sample in gains (aligned, maxSamples long) and returns the
-    // smoothed reduction in dB after the last sample, starting from the one given.
-    using AggressiveProcess = float (*) (const AggressiveBlock&, const AggressiveCurve&, float smoothedReductionDb, float* gains) noexcept;
-
-    // One block of the "Normal" stage for one or two channels, each detecting on its own key channel (the second
-    // pointers are null for one).
-    struct NormalBlock
-    {
-        const float* keyA;
-        const float* keyB;
-        const float* inputA;
-        const float* inputB;
-        float* outputA;
-        float* outputB;
-        size_t numSamples; // at most maxSamples
-    };
-
-    // Processes the block, carrying the envelope states over in place; returns the gain of the last sample of the
-    // last channel.
-    using NormalProcess = float (*) (const NormalBlock&, const NormalCurve&, float& envelopeA, float& envelopeB) noexcept;
+    // One stage, or two in series (the second processing what the first has written, detecting on the same key).
+    using AggressiveProcess = void (*) (const Block&, AggressiveStage* stages) noexcept;
+    using NormalProcess = void (*) (const Block&, NormalStage* stages) noexcept;
 
     struct Kernels
     {
         AggressiveProcess processAggressive;
+        AggressiveProcess processAggressiveInSeries;
         NormalProcess processNormal;
+        NormalProcess processNormalInSeries;
     };
 
     const Kernels& baselineKernels() noexcept;

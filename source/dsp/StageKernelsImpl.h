@@ -6,6 +6,8 @@
 #include "dsp/SimdMath.h"
 #include "dsp/StageKernels.h"
 
+#include <utility>
+
 namespace stagekernels
 {
     namespace
@@ -15,6 +17,10 @@ namespace stagekernels
         {
             using Floats = xsimd::batch<float, Arch>;
             static constexpr size_t width = Floats::size;
+
+            // Vectors ahead of the recursion whose inputs are computed: those take longer than the recursion
+            // takes to run through one vector.
+            static constexpr size_t lookahead = 2;
 
             static float multiplyAdd (float a, float b, float c) noexcept
             {
@@ -29,12 +35,52 @@ namespace stagekernels
             // (attack - release) * (previous - target), so the right one is the larger when the attack is the
             // faster, else the smaller: no branch, and only a multiply-add and a comparison on the recursive path.
             template <bool attackIsFaster>
-            static float pickSmoothed (float attacked, float released) noexcept
+            static float smoothingStep (float previous, float attack, float release, float attackInput, float releaseInput) noexcept
             {
+                const auto attacked = multiplyAdd (attack, previous, attackInput);
+                const auto released = multiplyAdd (release, previous, releaseInput);
+
                 if constexpr (attackIsFaster)
                     return attacked > released ? attacked : released;
                 else
                     return attacked < released ? attacked : released;
+            }
+
+            // Calls f with each stage index as a compile-time constant, so per-stage choices cost nothing per sample.
+            template <size_t numStages, typename Function>
+            static void forEachStage (Function&& f) noexcept
+            {
+                forEachIndex (f, std::make_index_sequence<numStages> {});
+            }
+
+            template <typename Function, size_t... indices>
+            static void forEachIndex (Function& f, std::index_sequence<indices...>) noexcept
+            {
+                (f (std::integral_constant<size_t, indices> {}), ...);
+            }
+
+            // Bit k set when stage k's attack is the faster; each combination has its own compiled recursion.
+            template <size_t numStages, typename Stage>
+            static unsigned fasterAttacks (const Stage* stages) noexcept
+            {
+                unsigned mask = 0;
+
+                for (size_t k = 0; k < numStages; ++k)
+                    mask |= stages[k].attack <= stages[k].release ? 1u << k : 0u;
+
+                return mask;
+            }
+
+            template <size_t numStages, template <unsigned> class Pipeline, typename Stage>
+            static void runWithFasterAttacks (const Block& block, Stage* stages) noexcept
+            {
+                switch (fasterAttacks<numStages> (stages))
+                {
+                    case 0: Pipeline<0>::run (block, stages); break;
+                    case 1: Pipeline<1>::run (block, stages); break;
+                    case 2: Pipeline<2>::run (block, stages); break;
+                    default: Pipeline<3>::run (block, stages); break;
+                }
             }
 
             // A vector of samples from start on; past the end of the signal it holds zeros.
@@ -67,14 +113,38 @@ namespace stagekernels
             }
 
             //==============================================================================
+            template <size_t numStages>
             struct AggressiveWork
             {
-                alignas (bufferAlignment) float attackInput[maxSamples]; // (1 - attack) * reduction
-                alignas (bufferAlignment) float releaseInput[maxSamples];
+                // (1 - c) * reduction for each coefficient and stage
+                alignas (bufferAlignment) float attackInput[numStages][maxSamples];
+                alignas (bufferAlignment) float releaseInput[numStages][maxSamples];
             };
 
-            // Writes the static curve's reduction of one vector of detector values, times (1 - c) for each coefficient.
-            static void storeReductionInputs (const AggressiveBlock& block, size_t start, AggressiveWork& work, const AggressiveCurve& curve) noexcept
+            static Floats reductionOf (Floats level, const AggressiveStage& stage) noexcept
+            {
+                const Floats kneeStart (stage.kneeStart);
+                const Floats ratio (stage.ratio);
+                Floats compressed;
+
+                if (stage.softKnee)
+                {
+                    const auto clamped = xsimd::min (xsimd::max (level, kneeStart), Floats (stage.kneeTop));
+                    const auto u = (clamped - kneeStart) / Floats (stage.kneeWidth);
+                    const auto effectiveRatio = (Floats (1.0f) - u) * ratio + u;
+                    compressed = kneeStart + (level - kneeStart) * effectiveRatio / ratio;
+                }
+                else
+                {
+                    compressed = kneeStart + (level - kneeStart) / ratio;
+                }
+
+                return level - xsimd::select (level < kneeStart, level, compressed);
+            }
+
+            // The detector level of one vector, once for all stages, and each stage's reduction times (1 - c).
+            template <size_t numStages>
+            static void storeReductionInputs (const Block& block, const AggressiveStage* stages, size_t start, AggressiveWork<numStages>& work) noexcept
             {
                 auto d = loadAt (block.keyA, start, block.numSamples);
 
@@ -82,33 +152,22 @@ namespace stagekernels
                     d = (d + loadAt (block.keyB, start, block.numSamples)) * Floats (0.5f); // the same as dividing by 2
 
                 const auto power = d * d;
-                Floats reduction (0.0f);
+                auto lowestKneePower = stages[0].kneeStartPower;
+
+                for (size_t k = 1; k < numStages; ++k)
+                    lowestKneePower = stages[k].kneeStartPower < lowestKneePower ? stages[k].kneeStartPower : lowestKneePower;
 
                 // Below the knee there is no reduction; the logarithm is needed only when a level may lie above it.
-                if (xsimd::any (power >= Floats (curve.kneeStartPower)))
+                const auto anyAboveKnee = xsimd::any (power >= Floats (lowestKneePower));
+                const auto level = anyAboveKnee ? xsimd::select (power > Floats (1.0e-6f), simdmath::log2 (power) * Floats (3.0103000f), Floats (-60.0f))
+                                                : Floats (0.0f);
+
+                for (size_t k = 0; k < numStages; ++k)
                 {
-                    const auto level = xsimd::select (power > Floats (1.0e-6f), simdmath::log2 (power) * Floats (3.0103000f), Floats (-60.0f));
-                    const Floats kneeStart (curve.kneeStart);
-                    const Floats ratio (curve.ratio);
-                    Floats compressed;
-
-                    if (curve.softKnee)
-                    {
-                        const auto clamped = xsimd::min (xsimd::max (level, kneeStart), Floats (curve.kneeTop));
-                        const auto u = (clamped - kneeStart) / Floats (curve.kneeWidth);
-                        const auto effectiveRatio = (Floats (1.0f) - u) * ratio + u;
-                        compressed = kneeStart + (level - kneeStart) * effectiveRatio / ratio;
-                    }
-                    else
-                    {
-                        compressed = kneeStart + (level - kneeStart) / ratio;
-                    }
-
-                    reduction = level - xsimd::select (level < kneeStart, level, compressed);
+                    const auto reduction = anyAboveKnee ? reductionOf (level, stages[k]) : Floats (0.0f);
+                    (Floats (1.0f - stages[k].attack) * reduction).store_aligned (work.attackInput[k] + start);
+                    (Floats (1.0f - stages[k].release) * reduction).store_aligned (work.releaseInput[k] + start);
                 }
-
-                (Floats (1.0f - curve.attack) * reduction).store_aligned (work.attackInput + start);
-                (Floats (1.0f - curve.release) * reduction).store_aligned (work.releaseInput + start);
             }
 
             static Floats aggressiveGainOf (Floats smoothedReductionDb) noexcept
@@ -118,184 +177,300 @@ namespace stagekernels
                 return simdmath::exp2 (exponent * Floats (3.3219281f)) * Floats (0.8912537f);
             }
 
-            template <bool attackIsFaster>
-            static float smoothGroup (const AggressiveWork& work, float* smoothedOut, size_t start, size_t count, float smoothed,
-                float attack, float release) noexcept
+            // Per-stage values the recursion reads at every sample, held apart from anything it writes.
+            template <size_t numStages>
+            struct Recursion
+            {
+                float attack[numStages];
+                float release[numStages];
+                float* out[numStages];
+                float state[numStages];
+            };
+
+            template <size_t numStages, unsigned fasterMask>
+            static void smoothGroup (const AggressiveWork<numStages>& work, Recursion<numStages>& r, size_t start, size_t count) noexcept
             {
                 // With no reduction before or during these samples nothing moves.
-                if (smoothed == 0.0f && xsimd::all (Floats::load_aligned (work.attackInput + start) == Floats (0.0f))
-                    && xsimd::all (Floats::load_aligned (work.releaseInput + start) == Floats (0.0f)))
+                auto resting = true;
+
+                for (size_t k = 0; k < numStages; ++k)
+                    resting = resting && r.state[k] == 0.0f && xsimd::all (Floats::load_aligned (work.attackInput[k] + start) == Floats (0.0f))
+                              && xsimd::all (Floats::load_aligned (work.releaseInput[k] + start) == Floats (0.0f));
+
+                if (resting)
                 {
-                    Floats (0.0f).store_aligned (smoothedOut + start);
-                    return smoothed;
+                    for (size_t k = 0; k < numStages; ++k)
+                        Floats (0.0f).store_aligned (r.out[k] + start);
+
+                    return;
                 }
+
+                float smoothed[numStages];
+
+                for (size_t k = 0; k < numStages; ++k)
+                    smoothed[k] = r.state[k];
 
                 for (auto i = start; i < start + count; ++i)
                 {
-                    const auto attacked = multiplyAdd (attack, smoothed, work.attackInput[i]);
-                    const auto released = multiplyAdd (release, smoothed, work.releaseInput[i]);
-                    smoothed = pickSmoothed<attackIsFaster> (attacked, released);
-                    smoothedOut[i] = smoothed;
+                    forEachStage<numStages> ([&] (auto k)
+                    {
+                        smoothed[k] = smoothingStep<((fasterMask >> k) & 1u) != 0> (smoothed[k], r.attack[k], r.release[k], work.attackInput[k][i],
+                            work.releaseInput[k][i]);
+                        r.out[k][i] = smoothed[k];
+                    });
                 }
 
-                return smoothed;
+                for (size_t k = 0; k < numStages; ++k)
+                    r.state[k] = smoothed[k];
             }
 
-            // Turns one vector of smoothed reductions into gains and applies them, mixed with the dry signal.
-            static void applyAggressiveGains (const AggressiveBlock& block, float* gains, size_t start, float unreducedGain) noexcept
+            // Turns one vector of smoothed reductions of each stage into gains and applies the stages in turn,
+            // each mixed with what it receives.
+            template <size_t numStages>
+            static void applyAggressiveGains (const Block& block, AggressiveStage* stages, size_t start, float unreducedGain) noexcept
             {
-                const auto smoothed = Floats::load_aligned (gains + start);
-                const auto gain = xsimd::all (smoothed == Floats (0.0f)) ? Floats (unreducedGain) : aggressiveGainOf (smoothed);
-                gain.store_aligned (gains + start);
+                Floats gains[numStages];
 
-                const Floats mix (block.mix);
-                const Floats dry (1.0f - block.mix);
-                const auto inputA = loadAt (block.inputA, start, block.numSamples);
-                storeAt (gain * inputA * mix + dry * inputA, block.outputA, start, block.numSamples);
+                for (size_t k = 0; k < numStages; ++k)
+                {
+                    const auto smoothed = Floats::load_aligned (stages[k].gains + start);
+                    gains[k] = xsimd::all (smoothed == Floats (0.0f)) ? Floats (unreducedGain) : aggressiveGainOf (smoothed);
+                    gains[k].store_aligned (stages[k].gains + start);
+                }
+
+                const auto applyTo = [&] (const float* input, float* output)
+                {
+                    auto v = loadAt (input, start, block.numSamples);
+
+                    for (size_t k = 0; k < numStages; ++k)
+                        v = gains[k] * v * Floats (stages[k].mix) + Floats (1.0f - stages[k].mix) * v;
+
+                    storeAt (v, output, start, block.numSamples);
+                };
+
+                applyTo (block.inputA, block.outputA);
 
                 if (block.inputB != nullptr)
-                {
-                    const auto inputB = loadAt (block.inputB, start, block.numSamples);
-                    storeAt (gain * inputB * mix + dry * inputB, block.outputB, start, block.numSamples);
-                }
+                    applyTo (block.inputB, block.outputB);
             }
 
-            // The reductions of a vector take longer to compute than the recursion takes to run through one, so
-            // they are computed this many vectors ahead.
-            static constexpr size_t lookahead = 2;
-
-            // A vector at a time, in three overlapping steps: while the recursion runs on one vector, the
-            // reductions of one further ahead and the gains of the previous one are computed beside it.
-            template <bool attackIsFaster>
-            static float aggressivePipeline (const AggressiveBlock& block, const AggressiveCurve& curve, float smoothed, float* gains) noexcept
+            // A vector at a time, in three overlapping steps: while the recursions run on one vector, the
+            // reductions of one further ahead and the gains of the previous one are computed beside them.
+            template <size_t numStages, unsigned fasterMask>
+            static void aggressivePipeline (const Block& block, AggressiveStage* stages) noexcept
             {
-                AggressiveWork work;
-                const auto unreducedGain = aggressiveGainOf (Floats (0.0f)).get (0);
                 const auto numSamples = block.numSamples;
+
+                AggressiveWork<numStages> work;
+                const auto unreducedGain = aggressiveGainOf (Floats (0.0f)).get (0);
                 const auto padded = (numSamples + width - 1) / width * width;
+                Recursion<numStages> recursion;
+
+                for (size_t k = 0; k < numStages; ++k)
+                {
+                    recursion.attack[k] = stages[k].attack;
+                    recursion.release[k] = stages[k].release;
+                    recursion.out[k] = stages[k].gains;
+                    recursion.state[k] = stages[k].smoothedReductionDb;
+                }
 
                 for (size_t start = 0; start < padded && start < lookahead * width; start += width)
-                    storeReductionInputs (block, start, work, curve);
+                    storeReductionInputs (block, stages, start, work);
 
                 for (size_t start = 0; start < padded; start += width)
                 {
                     if (start + lookahead * width < padded)
-                        storeReductionInputs (block, start + lookahead * width, work, curve);
+                        storeReductionInputs (block, stages, start + lookahead * width, work);
 
-                    const auto count = numSamples - start < width ? numSamples - start : width;
-                    smoothed = smoothGroup<attackIsFaster> (work, gains, start, count, smoothed, curve.attack, curve.release);
+                    smoothGroup<numStages, fasterMask> (work, recursion, start, numSamples - start < width ? numSamples - start : width);
 
                     if (start > 0)
-                        applyAggressiveGains (block, gains, start - width, unreducedGain);
+                        applyAggressiveGains<numStages> (block, stages, start - width, unreducedGain);
                 }
 
-                applyAggressiveGains (block, gains, padded - width, unreducedGain);
-                return smoothed;
+                applyAggressiveGains<numStages> (block, stages, padded - width, unreducedGain);
+
+                for (size_t k = 0; k < numStages; ++k)
+                    stages[k].smoothedReductionDb = recursion.state[k];
             }
 
-            static float processAggressive (const AggressiveBlock& block, const AggressiveCurve& curve, float smoothed, float* gains) noexcept
+            template <size_t numStages>
+            struct AggressivePipeline
             {
-                if (block.numSamples == 0)
-                    return smoothed;
+                template <unsigned fasterMask>
+                struct With
+                {
+                    static void run (const Block& block, AggressiveStage* stages) noexcept { aggressivePipeline<numStages, fasterMask> (block, stages); }
+                };
+            };
 
-                return curve.attack <= curve.release ? aggressivePipeline<true> (block, curve, smoothed, gains)
-                                                     : aggressivePipeline<false> (block, curve, smoothed, gains);
+            template <size_t numStages>
+            static void processAggressiveStages (const Block& block, AggressiveStage* stages) noexcept
+            {
+                if (block.numSamples > 0)
+                    runWithFasterAttacks<numStages, AggressivePipeline<numStages>::template With> (block, stages);
             }
 
             //==============================================================================
+            template <size_t numStages>
             struct NormalWork
             {
-                // (1 - c) * |key| for each coefficient and channel, then the envelopes and gains
-                alignas (bufferAlignment) float attackInputA[maxSamples];
-                alignas (bufferAlignment) float releaseInputA[maxSamples];
-                alignas (bufferAlignment) float attackInputB[maxSamples];
-                alignas (bufferAlignment) float releaseInputB[maxSamples];
-                alignas (bufferAlignment) float gainsA[maxSamples];
-                alignas (bufferAlignment) float gainsB[maxSamples];
+                // (1 - c) * |key| for each coefficient, stage and channel, then the envelopes and gains
+                alignas (bufferAlignment) float attackInputA[numStages][maxSamples];
+                alignas (bufferAlignment) float releaseInputA[numStages][maxSamples];
+                alignas (bufferAlignment) float attackInputB[numStages][maxSamples];
+                alignas (bufferAlignment) float releaseInputB[numStages][maxSamples];
+                alignas (bufferAlignment) float gainsA[numStages][maxSamples];
+                alignas (bufferAlignment) float gainsB[numStages][maxSamples];
             };
 
-            static void storeEnvelopeInputs (const NormalBlock& block, size_t start, NormalWork& work, const NormalCurve& curve) noexcept
+            template <size_t numStages>
+            static void storeEnvelopeInputs (const Block& block, const NormalStage* stages, size_t start, NormalWork<numStages>& work) noexcept
             {
-                const Floats attackInput (1.0f - curve.attack);
-                const Floats releaseInput (1.0f - curve.release);
                 const auto a = xsimd::abs (loadAt (block.keyA, start, block.numSamples));
                 const auto b = xsimd::abs (loadAt (block.keyB, start, block.numSamples));
-                (attackInput * a).store_aligned (work.attackInputA + start);
-                (releaseInput * a).store_aligned (work.releaseInputA + start);
-                (attackInput * b).store_aligned (work.attackInputB + start);
-                (releaseInput * b).store_aligned (work.releaseInputB + start);
+
+                for (size_t k = 0; k < numStages; ++k)
+                {
+                    const Floats attackInput (1.0f - stages[k].attack);
+                    const Floats releaseInput (1.0f - stages[k].release);
+                    (attackInput * a).store_aligned (work.attackInputA[k] + start);
+                    (releaseInput * a).store_aligned (work.releaseInputA[k] + start);
+                    (attackInput * b).store_aligned (work.attackInputB[k] + start);
+                    (releaseInput * b).store_aligned (work.releaseInputB[k] + start);
+                }
             }
 
-            static Floats normalGainOf (Floats envelope, const NormalCurve& curve) noexcept
+            static Floats normalGainOf (Floats envelope, const NormalStage& stage) noexcept
             {
-                const auto below = envelope < Floats (curve.threshold);
+                const auto below = envelope < Floats (stage.threshold);
 
                 if (xsimd::all (below))
                     return Floats (1.0f);
 
                 // (envelope / threshold)^(1 / ratio - 1)
-                const auto gain = simdmath::exp2 (Floats (curve.exponent) * simdmath::log2 (envelope * Floats (curve.thresholdInverse)));
+                const auto gain = simdmath::exp2 (Floats (stage.exponent) * simdmath::log2 (envelope * Floats (stage.thresholdInverse)));
                 return xsimd::select (below, Floats (1.0f), gain);
             }
 
-            static void applyNormalGains (const NormalBlock& block, NormalWork& work, size_t start, const NormalCurve& curve) noexcept
+            template <size_t numStages>
+            static void applyNormalGains (const Block& block, const NormalStage* stages, NormalWork<numStages>& work, size_t start) noexcept
             {
-                const auto gainA = normalGainOf (Floats::load_aligned (work.gainsA + start), curve);
-                gainA.store_aligned (work.gainsA + start);
-                storeAt (gainA * loadAt (block.inputA, start, block.numSamples), block.outputA, start, block.numSamples);
+                auto a = loadAt (block.inputA, start, block.numSamples);
+                auto b = block.outputB != nullptr ? loadAt (block.inputB, start, block.numSamples) : Floats (0.0f);
 
-                const auto gainB = normalGainOf (Floats::load_aligned (work.gainsB + start), curve);
-                gainB.store_aligned (work.gainsB + start);
+                for (size_t k = 0; k < numStages; ++k)
+                {
+                    const auto gainA = normalGainOf (Floats::load_aligned (work.gainsA[k] + start), stages[k]);
+                    const auto gainB = normalGainOf (Floats::load_aligned (work.gainsB[k] + start), stages[k]);
+                    gainA.store_aligned (work.gainsA[k] + start);
+                    gainB.store_aligned (work.gainsB[k] + start);
+                    a = a * gainA;
+                    b = b * gainB;
+                }
+
+                storeAt (a, block.outputA, start, block.numSamples);
 
                 if (block.outputB != nullptr)
-                    storeAt (gainB * loadAt (block.inputB, start, block.numSamples), block.outputB, start, block.numSamples);
+                    storeAt (b, block.outputB, start, block.numSamples);
             }
 
-            // As for the "Aggressive" stage; the two envelopes share one loop, so each one's latency hides the other's.
-            template <bool attackIsFaster>
-            static float normalPipeline (const NormalBlock& block, const NormalCurve& curve, float& envelopeA, float& envelopeB) noexcept
+            // As for the "Aggressive" stage; every envelope of every stage shares one loop, so their latencies
+            // hide each other.
+            template <size_t numStages, unsigned fasterMask>
+            static void normalPipeline (const Block& block, NormalStage* stages) noexcept
             {
-                NormalWork work;
+                NormalWork<numStages> work;
                 const auto numSamples = block.numSamples;
                 const auto padded = (numSamples + width - 1) / width * width;
-                const auto attack = curve.attack;
-                const auto release = curve.release;
-                auto a = envelopeA;
-                auto b = envelopeB;
-                storeEnvelopeInputs (block, 0, work, curve);
+                float a[numStages];
+                float b[numStages];
+                float attack[numStages];
+                float release[numStages];
+                float keptA[numStages] {};
+                float keptB[numStages] {};
+
+                for (size_t k = 0; k < numStages; ++k)
+                {
+                    a[k] = stages[k].envelopeA;
+                    b[k] = stages[k].envelopeB;
+                    attack[k] = stages[k].attack;
+                    release[k] = stages[k].release;
+                }
+
+                for (size_t start = 0; start < padded && start < lookahead * width; start += width)
+                    storeEnvelopeInputs (block, stages, start, work);
 
                 for (size_t start = 0; start < padded; start += width)
                 {
-                    if (start + width < padded)
-                        storeEnvelopeInputs (block, start + width, work, curve);
+                    if (start + lookahead * width < padded)
+                        storeEnvelopeInputs (block, stages, start + lookahead * width, work);
 
-                    // The padding after the last sample runs too, on silence, so every lane has a value.
-                    for (auto i = start; i < start + width; ++i)
+                    // The padding after the last sample runs too, on silence, so every lane has a value; the
+                    // envelopes kept are those after the last sample.
+                    const auto end = numSamples - start < width ? numSamples : start + width;
+
+                    const auto runSteps = [&] (size_t from, size_t to)
                     {
-                        a = pickSmoothed<attackIsFaster> (multiplyAdd (attack, a, work.attackInputA[i]), multiplyAdd (release, a, work.releaseInputA[i]));
-                        b = pickSmoothed<attackIsFaster> (multiplyAdd (attack, b, work.attackInputB[i]), multiplyAdd (release, b, work.releaseInputB[i]));
-                        work.gainsA[i] = a;
-                        work.gainsB[i] = b;
+                        for (auto i = from; i < to; ++i)
+                        {
+                            forEachStage<numStages> ([&] (auto k)
+                            {
+                                constexpr auto attackIsFaster = ((fasterMask >> k) & 1u) != 0;
+                                a[k] = smoothingStep<attackIsFaster> (a[k], attack[k], release[k], work.attackInputA[k][i], work.releaseInputA[k][i]);
+                                b[k] = smoothingStep<attackIsFaster> (b[k], attack[k], release[k], work.attackInputB[k][i], work.releaseInputB[k][i]);
+                                work.gainsA[k][i] = a[k];
+                                work.gainsB[k][i] = b[k];
+                            });
+                        }
+                    };
+
+                    runSteps (start, end);
+
+                    for (size_t k = 0; k < numStages; ++k)
+                    {
+                        keptA[k] = a[k];
+                        keptB[k] = b[k];
                     }
 
+                    runSteps (end, start + width);
+
                     if (start > 0)
-                        applyNormalGains (block, work, start - width, curve);
+                        applyNormalGains (block, stages, work, start - width);
                 }
 
-                envelopeA = work.gainsA[numSamples - 1];
-                envelopeB = work.gainsB[numSamples - 1];
-                applyNormalGains (block, work, padded - width, curve);
-                return block.outputB != nullptr ? work.gainsB[numSamples - 1] : work.gainsA[numSamples - 1];
+                applyNormalGains (block, stages, work, padded - width);
+
+                for (size_t k = 0; k < numStages; ++k)
+                {
+                    stages[k].envelopeA = keptA[k];
+                    stages[k].envelopeB = keptB[k];
+                }
+
+                const auto last = numSamples - 1;
+
+                for (size_t k = 0; k < numStages; ++k)
+                    stages[k].lastGain = block.outputB != nullptr ? work.gainsB[k][last] : work.gainsA[k][last];
             }
 
-            static float processNormal (const NormalBlock& block, const NormalCurve& curve, float& envelopeA, float& envelopeB) noexcept
+            template <size_t numStages>
+            struct NormalPipeline
+            {
+                template <unsigned fasterMask>
+                struct With
+                {
+                    static void run (const Block& block, NormalStage* stages) noexcept { normalPipeline<numStages, fasterMask> (block, stages); }
+                };
+            };
+
+            template <size_t numStages>
+            static void processNormalStages (const Block& block, NormalStage* stages) noexcept
             {
                 if (block.numSamples == 0)
-                    return 1.0f;
+                    return;
 
                 // One channel runs as the first of a pair whose second follows the same key and writes nowhere.
                 auto pair = block;
-                float spareEnvelope = envelopeA;
 
                 if (block.keyB == nullptr)
                 {
@@ -304,14 +479,13 @@ namespace stagekernels
                     pair.outputB = nullptr;
                 }
 
-                auto& second = block.keyB == nullptr ? spareEnvelope : envelopeB;
-                return curve.attack <= curve.release ? normalPipeline<true> (pair, curve, envelopeA, second)
-                                                     : normalPipeline<false> (pair, curve, envelopeA, second);
+                runWithFasterAttacks<numStages, NormalPipeline<numStages>::template With> (pair, stages);
             }
 
             static const Kernels& table() noexcept
             {
-                static constexpr Kernels kernels { &processAggressive, &processNormal };
+                static constexpr Kernels kernels { &processAggressiveStages<1>, &processAggressiveStages<2>, &processNormalStages<1>,
+                    &processNormalStages<2> };
                 return kernels;
             }
         };

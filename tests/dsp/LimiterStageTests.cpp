@@ -562,3 +562,102 @@ INSTANTIATE_TEST_SUITE_P (LimiterStages, BlockwiseProcessing,
     testing::Values (BlockwiseCase { StageType::aggressive, false }, BlockwiseCase { StageType::aggressive, true },
         BlockwiseCase { StageType::normal, false }, BlockwiseCase { StageType::normal, true }),
     blockwiseName);
+
+//==============================================================================
+// Two stages in one pass give exactly what the two calls one after the other give, for any channel count.
+struct SeriesCase
+{
+    StageType type;
+    int numChannels;
+};
+
+class StagesInSeries : public testing::TestWithParam<SeriesCase>
+{
+};
+
+TEST_P (StagesInSeries, MatchTwoCallsBitForBit)
+{
+    const auto [type, numChannels] = GetParam();
+    constexpr int numSamples = 5000;
+    const auto noise = dynamicNoise (numSamples, 11);
+    juce::AudioBuffer<float> key (numChannels, numSamples);
+    juce::AudioBuffer<float> input (numChannels, numSamples);
+
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        key.copyFrom (ch, 0, noise, ch % 2, 0, numSamples);
+        input.copyFrom (ch, 0, noise, 1 - ch % 2, 0, numSamples);
+        key.applyGain (ch, 0, numSamples, 1.0f + 0.1f * (float) ch);
+    }
+
+    auto first = firstStageSettings();
+    first.mix = 0.7f;
+    auto second = firstStageSettings();
+    second.threshold = 0.5f;
+    second.ratio = type == StageType::aggressive ? 31.0f : 1000.0f;
+    second.attackMs = type == StageType::aggressive ? 0.1f : 0.001f;
+    second.releaseMs = 50.0f;
+
+    auto runBoth = [&] (bool inSeries)
+    {
+        auto audio = input;
+        auto keyCopy = key;
+        LogDomainCompressor aggressive[2];
+        BallisticsCompressor normal[2];
+
+        for (int k = 0; k < 2; ++k)
+        {
+            aggressive[k].settings = normal[k].settings = k == 0 ? first : second;
+            aggressive[k].prepare (oversampledRate);
+            normal[k].prepare ({ oversampledRate, 4096, (juce::uint32) numChannels });
+        }
+
+        std::vector<float> gains;
+
+        for (int start = 0; start < numSamples; start += 1024)
+        {
+            const auto length = std::min (1024, numSamples - start);
+            juce::dsp::AudioBlock<float> audioBlock (audio.getArrayOfWritePointers(), (size_t) numChannels, (size_t) start, (size_t) length);
+            juce::dsp::AudioBlock<float> keyBlock (keyCopy.getArrayOfWritePointers(), (size_t) numChannels, (size_t) start, (size_t) length);
+            const juce::dsp::ProcessContextReplacing<float> audioContext (audioBlock);
+            const juce::dsp::ProcessContextReplacing<float> keyContext (keyBlock);
+
+            if (type == StageType::aggressive && inSeries)
+            {
+                LogDomainCompressor::processInSeries (aggressive[0], aggressive[1], audioContext, keyContext);
+            }
+            else if (type == StageType::aggressive)
+            {
+                aggressive[0].process (audioContext, keyContext);
+                aggressive[1].process (audioContext, keyContext);
+            }
+            else if (inSeries)
+            {
+                BallisticsCompressor::processInSeries (normal[0], normal[1], audioContext, keyContext);
+            }
+            else
+            {
+                normal[0].process (audioContext, keyContext);
+                normal[1].process (audioContext, keyContext);
+            }
+
+            for (int k = 0; k < 2; ++k)
+                gains.push_back (type == StageType::aggressive ? aggressive[k].currentGain.load() : normal[k].currentGain.load());
+        }
+
+        return std::pair { audio, gains };
+    };
+
+    const auto [expected, expectedGains] = runBoth (false);
+    const auto [actual, actualGains] = runBoth (true);
+    EXPECT_EQ (actualGains, expectedGains);
+
+    for (int ch = 0; ch < numChannels; ++ch)
+        for (int i = 0; i < numSamples; ++i)
+            ASSERT_EQ (actual.getSample (ch, i), expected.getSample (ch, i)) << "channel " << ch << " sample " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P (LimiterStages, StagesInSeries,
+    testing::Values (SeriesCase { StageType::aggressive, 1 }, SeriesCase { StageType::aggressive, 2 }, SeriesCase { StageType::aggressive, 3 },
+        SeriesCase { StageType::normal, 1 }, SeriesCase { StageType::normal, 2 }, SeriesCase { StageType::normal, 3 }),
+    [] (const auto& testInfo) { return std::string (nameOf (testInfo.param.type)) + std::to_string (testInfo.param.numChannels) + "Channels"; });

@@ -5,27 +5,36 @@
 #include <random>
 #include <xsimd/xsimd.hpp>
 
-// Each instruction set's kernels against the formulas evaluated sample by sample with the standard library;
-// the stages run whichever set the processor offers, so every set is checked here on its own.
+// Each instruction set's kernels, one stage and two in series, against the formulas evaluated sample by sample
+// with the standard library; the stages run whichever set the processor offers, so every set is checked here.
 namespace
 {
-    struct KernelSet
+    struct KernelCase
     {
-        const char* name;
+        std::string name;
         const stagekernels::Kernels* kernels;
+        bool inSeries;
     };
 
-    std::vector<KernelSet> kernelSetsOfThisMachine()
+    std::vector<KernelCase> kernelCasesOfThisMachine()
     {
-        std::vector<KernelSet> sets { { "Baseline", &stagekernels::baselineKernels() } };
+        std::vector<std::pair<std::string, const stagekernels::Kernels*>> sets { { "Baseline", &stagekernels::baselineKernels() } };
 #if defined(__x86_64__)
         if (xsimd::available_architectures().fma3_avx2)
             sets.push_back ({ "Avx2Fma", &stagekernels::avx2Kernels() });
 #endif
-        return sets;
+        std::vector<KernelCase> cases;
+
+        for (const auto& [name, kernels] : sets)
+        {
+            cases.push_back ({ name + "OneStage", kernels, false });
+            cases.push_back ({ name + "TwoStagesInSeries", kernels, true });
+        }
+
+        return cases;
     }
 
-    // A signal whose level swings from -40 to +6 dBFS, cut into whole vectors and a ragged end.
+    // A signal whose level swings from -40 to +6 dBFS.
     std::vector<float> swingingNoise (size_t numSamples, unsigned seed)
     {
         std::minstd_rand generator (seed);
@@ -38,20 +47,69 @@ namespace
         return samples;
     }
 
-    constexpr size_t numSamples = stagekernels::maxSamples - 3;
+    // One sample at a time, as the formulas read.
+    struct AggressiveModel
+    {
+        float thresholdDb, ratio, attack, release, mix;
+        float smoothed = 0.0f;
+
+        float gainFor (float detector)
+        {
+            const auto power = detector * detector;
+            const auto level = power > 1.0e-6f ? 10.0f * std::log10 (power) : -60.0f;
+            const auto reduction = level < thresholdDb ? 0.0f : level - (thresholdDb + (level - thresholdDb) / ratio);
+            const auto c = smoothed < reduction ? attack : release;
+            smoothed = c * smoothed + (1.0f - c) * reduction;
+            return std::pow (10.0f, (1.0f - smoothed) * 0.05f) * 0.8912537f;
+        }
+    };
+
+    struct NormalModel
+    {
+        float threshold, exponent, attack, release;
+        float envelope = 0.0f;
+
+        float gainFor (float key)
+        {
+            const auto e = std::abs (key);
+            envelope = e + (e > envelope ? attack : release) * (envelope - e);
+            return envelope < threshold ? 1.0f : std::pow (envelope / threshold, exponent);
+        }
+    };
+
+    stagekernels::AggressiveStage aggressiveStage (const AggressiveModel& m, float* gains)
+    {
+        return { m.thresholdDb, std::pow (10.0f, m.thresholdDb / 10.0f) * 0.9999f, m.thresholdDb, 0.0f, m.ratio, false, m.attack, m.release,
+            m.mix, 0.0f, gains };
+    }
+
+    stagekernels::NormalStage normalStage (const NormalModel& m)
+    {
+        return { m.threshold, 1.0f / m.threshold, m.exponent, m.attack, m.release, 0.0f, 0.0f, 0.0f };
+    }
+
+    constexpr size_t numSamples = stagekernels::maxSamples - 3; // whole vectors and a ragged end
     constexpr int rounds = 40;
+    constexpr float tolerancePerStage = 2.0e-6f; // relative; a few float steps
 }
 
-class StageKernels : public testing::TestWithParam<KernelSet>
+class StageKernels : public testing::TestWithParam<KernelCase>
 {
+protected:
+    size_t numStages() const { return GetParam().inSeries ? 2 : 1; }
+    float tolerance() const { return tolerancePerStage * (float) numStages(); }
 };
 
-TEST_P (StageKernels, AggressiveStageFollowsTheFormulas)
+TEST_P (StageKernels, AggressiveStagesFollowTheFormulas)
 {
-    // threshold -10 dB, ratio 4, hard knee; attack 0.1 ms and release 20 ms at 88.2 kHz
-    const stagekernels::AggressiveCurve curve { -10.0f, 0.0999f, -10.0f, 0.0f, 4.0f, false, 0.89281f, 0.99435f };
-    float smoothed = 0.0f;
-    float expectedSmoothed = 0.0f;
+    // 4:1 above -10 dB with 2 ms and 200 ms, then 1000:1 above -6 dB with 0.1 ms and 100 ms, at 88.2 kHz
+    std::vector<AggressiveModel> models { { -10.0f, 4.0f, 0.99435f, 0.99994f, 0.75f }, { -6.0206f, 1000.0f, 0.89281f, 0.99929f, 1.0f } };
+    models.resize (numStages());
+    alignas (stagekernels::bufferAlignment) float gains[2][stagekernels::maxSamples];
+    std::vector<stagekernels::AggressiveStage> stages;
+
+    for (size_t k = 0; k < models.size(); ++k)
+        stages.push_back (aggressiveStage (models[k], gains[k]));
 
     for (int round = 0; round < rounds; ++round)
     {
@@ -60,63 +118,80 @@ TEST_P (StageKernels, AggressiveStageFollowsTheFormulas)
         const auto keyB = swingingNoise (numSamples, (unsigned) round + 50);
         std::vector<float> audioA (numSamples, 0.5f);
         std::vector<float> audioB (numSamples, 0.25f);
-        alignas (stagekernels::bufferAlignment) float gains[stagekernels::maxSamples];
-        const stagekernels::AggressiveBlock block { keyA.data(), keyB.data(), audioA.data(), audioB.data(), audioA.data(), audioB.data(), numSamples, 0.75f };
-        smoothed = GetParam().kernels->processAggressive (block, curve, smoothed, gains);
+        const stagekernels::Block block { keyA.data(), keyB.data(), audioA.data(), audioB.data(), audioA.data(), audioB.data(), numSamples };
+        (GetParam().inSeries ? GetParam().kernels->processAggressiveInSeries : GetParam().kernels->processAggressive) (block, stages.data());
 
         for (size_t i = 0; i < numSamples; ++i)
         {
-            const auto d = (keyA[i] + keyB[i]) / 2.0f;
-            const auto power = d * d;
-            const auto level = power > 1.0e-6f ? 10.0f * std::log10 (power) : -60.0f;
-            const auto reduction = level < -10.0f ? 0.0f : level - (-10.0f + (level + 10.0f) / 4.0f);
-            const auto c = expectedSmoothed < reduction ? curve.attack : curve.release;
-            expectedSmoothed = c * expectedSmoothed + (1.0f - c) * reduction;
-            const auto expectedGain = std::pow (10.0f, (1.0f - expectedSmoothed) * 0.05f) * 0.8912537f;
-            ASSERT_NEAR (gains[i], expectedGain, 2.0e-6f * expectedGain) << "round " << round << " sample " << i;
-            ASSERT_NEAR (audioA[i], 0.5f * (expectedGain * 0.75f + 0.25f), 2.0e-6f) << "round " << round << " sample " << i;
-            ASSERT_NEAR (audioB[i], 0.25f * (expectedGain * 0.75f + 0.25f), 2.0e-6f) << "round " << round << " sample " << i;
+            auto expectedA = 0.5f;
+            auto expectedB = 0.25f;
+
+            for (size_t k = 0; k < models.size(); ++k)
+            {
+                const auto gain = models[k].gainFor ((keyA[i] + keyB[i]) / 2.0f);
+                ASSERT_NEAR (gains[k][i], gain, tolerance() * gain) << "round " << round << " sample " << i << " stage " << k;
+                expectedA = gain * expectedA * models[k].mix + (1.0f - models[k].mix) * expectedA;
+                expectedB = gain * expectedB * models[k].mix + (1.0f - models[k].mix) * expectedB;
+            }
+
+            ASSERT_NEAR (audioA[i], expectedA, tolerance() * 0.5f) << "round " << round << " sample " << i;
+            ASSERT_NEAR (audioB[i], expectedB, tolerance() * 0.25f) << "round " << round << " sample " << i;
         }
     }
 
-    EXPECT_NEAR (smoothed, expectedSmoothed, 1.0e-4f);
+    for (size_t k = 0; k < models.size(); ++k)
+        EXPECT_NEAR (stages[k].smoothedReductionDb, models[k].smoothed, 1.0e-4f) << "stage " << k;
 }
 
-TEST_P (StageKernels, NormalStageFollowsTheFormulasOnBothChannels)
+TEST_P (StageKernels, NormalStagesFollowTheFormulasOnBothChannels)
 {
-    // threshold -6 dB, ratio 4; attack 2 ms and release 200 ms at 88.2 kHz
-    const stagekernels::NormalCurve curve { 0.5f, 2.0f, -0.75f, 0.96501f, 0.99964f };
-    float envelopeA = 0.0f;
-    float envelopeB = 0.3f;
-    float expectedA = envelopeA;
-    float expectedB = envelopeB;
+    // 4:1 above -10 dB with 2 ms and 200 ms, then 1000:1 above -6 dB at once and 100 ms, at 88.2 kHz
+    const std::vector<NormalModel> models { { 0.31622776f, -0.75f, 0.96501f, 0.99964f }, { 0.5f, -0.999f, 0.0f, 0.99929f } };
+    std::vector<NormalModel> modelsA (models.begin(), models.begin() + (long) numStages());
+    auto modelsB = modelsA;
+    std::vector<stagekernels::NormalStage> stages;
+
+    for (const auto& m : modelsA)
+        stages.push_back (normalStage (m));
 
     for (int round = 0; round < rounds; ++round)
     {
         const auto keyA = swingingNoise (numSamples, (unsigned) round + 100);
         const auto keyB = swingingNoise (numSamples, (unsigned) round + 200);
-        // unit signals in both channels, so the output is the gain
-        std::vector<float> gainsA (numSamples, 1.0f);
-        std::vector<float> gainsB (numSamples, 1.0f);
-        const stagekernels::NormalBlock block { keyA.data(), keyB.data(), gainsA.data(), gainsB.data(), gainsA.data(), gainsB.data(), numSamples };
-        const auto lastGain = GetParam().kernels->processNormal (block, curve, envelopeA, envelopeB);
-        EXPECT_EQ (lastGain, gainsB.back());
+        std::vector<float> audioA (numSamples, 1.0f);
+        std::vector<float> audioB (numSamples, 0.5f);
+        const stagekernels::Block block { keyA.data(), keyB.data(), audioA.data(), audioB.data(), audioA.data(), audioB.data(), numSamples };
+        (GetParam().inSeries ? GetParam().kernels->processNormalInSeries : GetParam().kernels->processNormal) (block, stages.data());
+
+        std::vector<float> lastGains (stages.size());
 
         for (size_t i = 0; i < numSamples; ++i)
         {
-            for (auto [key, envelope, gain] : { std::tuple { keyA[i], &expectedA, gainsA[i] }, std::tuple { keyB[i], &expectedB, gainsB[i] } })
+            auto expectedA = 1.0f;
+            auto expectedB = 0.5f;
+
+            for (size_t k = 0; k < modelsA.size(); ++k)
             {
-                const auto e = std::abs (key);
-                *envelope = e + (e > *envelope ? curve.attack : curve.release) * (*envelope - e);
-                const auto expectedGain = *envelope < 0.5f ? 1.0f : std::pow (*envelope * 2.0f, -0.75f);
-                ASSERT_NEAR (gain, expectedGain, 2.0e-6f * expectedGain) << "round " << round << " sample " << i;
+                expectedA *= modelsA[k].gainFor (keyA[i]);
+                lastGains[k] = modelsB[k].gainFor (keyB[i]);
+                expectedB *= lastGains[k];
             }
+
+            ASSERT_NEAR (audioA[i], expectedA, tolerance() * expectedA) << "round " << round << " sample " << i;
+            ASSERT_NEAR (audioB[i], expectedB, tolerance() * expectedB) << "round " << round << " sample " << i;
         }
+
+        // each stage publishes the gain of the last sample of the second channel
+        for (size_t k = 0; k < stages.size(); ++k)
+            EXPECT_NEAR (stages[k].lastGain, lastGains[k], tolerance() * lastGains[k]) << "stage " << k;
     }
 
-    EXPECT_NEAR (envelopeA, expectedA, 1.0e-5f);
-    EXPECT_NEAR (envelopeB, expectedB, 1.0e-5f);
+    for (size_t k = 0; k < stages.size(); ++k)
+    {
+        EXPECT_NEAR (stages[k].envelopeA, modelsA[k].envelope, 1.0e-5f) << "stage " << k;
+        EXPECT_NEAR (stages[k].envelopeB, modelsB[k].envelope, 1.0e-5f) << "stage " << k;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P (LimiterStages, StageKernels, testing::ValuesIn (kernelSetsOfThisMachine()),
-    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P (LimiterStages, StageKernels, testing::ValuesIn (kernelCasesOfThisMachine()),
+    [] (const auto& testInfo) { return testInfo.param.name; });
