@@ -1,5 +1,7 @@
 #include "dsp/SecondOrderIIRFilter.h"
 
+#include "dsp/BiquadSeriesKernel.h"
+
 #include <cmath>
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -125,7 +127,30 @@ void SecondOrderIIRFilter::filterInSeries (SecondOrderIIRFilter* const (&filters
             stateB[f] = paired ? ChannelState { filters[f]->z1[(size_t) ch + 1], filters[f]->z2[(size_t) ch + 1] } : ChannelState {};
         }
 
-        if (paired)
+        const auto seriesKernel = numFilters == 2 ? biquadseries::forThisMachine() : nullptr;
+
+        if (paired && seriesKernel != nullptr)
+        {
+            const auto section = [&] (size_t f) { return biquadseries::Section { c[f].b0, c[f].b1, c[f].b2, c[f].a1, c[f].a2 }; };
+            biquadseries::State state {};
+
+            for (size_t f = 0; f < 2; ++f)
+            {
+                state.z1[f][0] = stateA[f].z1;
+                state.z1[f][1] = stateB[f].z1;
+                state.z2[f][0] = stateA[f].z2;
+                state.z2[f][1] = stateB[f].z2;
+            }
+
+            seriesKernel (section (0), section (numFilters - 1), state, a, b, numSamples);
+
+            for (size_t f = 0; f < numFilters; ++f)
+            {
+                stateA[f] = { state.z1[f][0], state.z2[f][0] };
+                stateB[f] = { state.z1[f][1], state.z2[f][1] };
+            }
+        }
+        else if (paired)
         {
 #if CORVAN_DOUBLE_PAIRS
             PairFilter pairs[numFilters];

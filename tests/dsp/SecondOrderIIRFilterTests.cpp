@@ -133,6 +133,39 @@ TEST (SecondOrderIIRFilter, StateCarriesAcrossBuffers)
             ASSERT_EQ (signal.getSample (ch, i), expected.getSample (ch, i)) << "channel " << ch << " sample " << i;
 }
 
+TEST (SecondOrderIIRFilter, FiltersInSeriesMatchOneAfterTheOtherBitForBit)
+{
+    for (int numChannels : { 1, 2, 3 })
+    {
+        auto firstAlone = SecondOrderIIRFilter::makeKWeightingPreFilter();
+        auto secondAlone = SecondOrderIIRFilter::makeKWeightingHighPass();
+        auto first = SecondOrderIIRFilter::makeKWeightingPreFilter();
+        auto second = SecondOrderIIRFilter::makeKWeightingHighPass();
+
+        for (auto* filter : { &firstAlone, &secondAlone, &first, &second })
+            filter->prepare (44100.0, numChannels);
+
+        // buffers shorter and longer than the distance the second filter runs behind the first, one after another
+        for (int length : { 0, 1, 7, 8, 9, 1000 })
+        {
+            juce::AudioBuffer<float> expected (numChannels, length);
+
+            for (int ch = 0; ch < numChannels; ++ch)
+                for (int i = 0; i < length; ++i)
+                    expected.setSample (ch, i, std::sin (0.01f * (float) ((i + 1) * (ch + 3))) + (i % 13 == 0 ? 0.3f : 0.0f));
+
+            auto actual = expected;
+            firstAlone.process (expected);
+            secondAlone.process (expected);
+            SecondOrderIIRFilter::processInSeries (first, second, actual);
+
+            for (int ch = 0; ch < numChannels; ++ch)
+                for (int i = 0; i < length; ++i)
+                    ASSERT_EQ (actual.getSample (ch, i), expected.getSample (ch, i)) << numChannels << " channels, length " << length << ", channel " << ch << ", sample " << i;
+        }
+    }
+}
+
 TEST (SecondOrderIIRFilter, ChannelsBeyondThePreparedCountAreUntouched)
 {
     for (int prepared : { 0, 1, 2 })

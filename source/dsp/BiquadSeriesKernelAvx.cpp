@@ -1,0 +1,98 @@
+// Compiled with AVX enabled; called only when the processor has it.
+#include "dsp/BiquadSeriesKernel.h"
+
+#include <immintrin.h>
+
+namespace biquadseries
+{
+    namespace
+    {
+        // Samples by which the second filter runs behind the first: its input is then long computed when needed.
+        constexpr int lag = 8;
+
+        struct Lanes
+        {
+            __m256d b0, b1, b2, a1, a2;
+            __m256d z1, z2;
+
+            // One sample in every lane: direct form II, outputs within 1e-8 of 0 (or not a number) written as 0,
+            // and rounded to float as the written sample is.
+            __m256d step (__m256d x) noexcept
+            {
+                const auto w = _mm256_sub_pd (_mm256_sub_pd (x, _mm256_mul_pd (a1, z1)), _mm256_mul_pd (a2, z2));
+                const auto y = _mm256_add_pd (_mm256_add_pd (_mm256_mul_pd (b0, w), _mm256_mul_pd (b1, z1)), _mm256_mul_pd (b2, z2));
+                z2 = z1;
+                z1 = w;
+                const auto magnitude = _mm256_andnot_pd (_mm256_set1_pd (-0.0), y);
+                const auto kept = _mm256_and_pd (_mm256_cmp_pd (magnitude, _mm256_set1_pd (1.0e-8), _CMP_GT_OQ), y);
+                return _mm256_cvtps_pd (_mm256_cvtpd_ps (kept));
+            }
+
+            // A step in which only the lanes selected by the mask (all bits set) move.
+            __m256d stepLanes (__m256d x, __m256d mask) noexcept
+            {
+                const auto previous1 = z1;
+                const auto previous2 = z2;
+                const auto y = step (x);
+                z1 = _mm256_blendv_pd (previous1, z1, mask);
+                z2 = _mm256_blendv_pd (previous2, z2, mask);
+                return y;
+            }
+        };
+
+        __m256d both (const Section& first, const Section& second, double Section::*coefficient) noexcept
+        {
+            return _mm256_setr_pd (first.*coefficient, first.*coefficient, second.*coefficient, second.*coefficient);
+        }
+
+        void seriesPair (const Section& first, const Section& second, State& state, float* a, float* b, int numSamples) noexcept
+        {
+            Lanes lanes { both (first, second, &Section::b0), both (first, second, &Section::b1), both (first, second, &Section::b2),
+                both (first, second, &Section::a1), both (first, second, &Section::a2),
+                _mm256_setr_pd (state.z1[0][0], state.z1[0][1], state.z1[1][0], state.z1[1][1]),
+                _mm256_setr_pd (state.z2[0][0], state.z2[0][1], state.z2[1][0], state.z2[1][1]) };
+
+            // The first filter's outputs waiting for the second, one pair per slot.
+            alignas (32) double waiting[lag][2] = {};
+            const auto firstOnly = _mm256_castsi256_pd (_mm256_setr_epi64x (-1, -1, 0, 0));
+            const auto secondOnly = _mm256_castsi256_pd (_mm256_setr_epi64x (0, 0, -1, -1));
+
+            const auto firstInput = [&] (int i) { return _mm_setr_pd ((double) a[i], (double) b[i]); };
+            const auto secondInput = [&] (int i) { return _mm_load_pd (waiting[i % lag]); };
+            const auto keepFirst = [&] (int i, __m256d y) { _mm_store_pd (waiting[i % lag], _mm256_castpd256_pd128 (y)); };
+            const auto writeSecond = [&] (int i, __m256d y)
+            {
+                const auto out = _mm256_extractf128_pd (y, 1);
+                a[i - lag] = (float) _mm_cvtsd_f64 (out);
+                b[i - lag] = (float) _mm_cvtsd_f64 (_mm_unpackhi_pd (out, out));
+            };
+
+            const auto started = numSamples < lag ? numSamples : lag;
+            int i = 0;
+
+            for (; i < started; ++i)
+                keepFirst (i, lanes.stepLanes (_mm256_set_m128d (_mm_setzero_pd(), firstInput (i)), firstOnly));
+
+            for (; i < numSamples; ++i)
+            {
+                const auto y = lanes.step (_mm256_set_m128d (secondInput (i), firstInput (i)));
+                writeSecond (i, y);
+                keepFirst (i, y);
+            }
+
+            for (i = numSamples > lag ? numSamples : lag; i < numSamples + lag; ++i)
+                writeSecond (i, lanes.stepLanes (_mm256_set_m128d (secondInput (i), _mm_setzero_pd()), secondOnly));
+
+            alignas (32) double z1[4];
+            alignas (32) double z2[4];
+            _mm256_store_pd (z1, lanes.z1);
+            _mm256_store_pd (z2, lanes.z2);
+            state = { { { z1[0], z1[1] }, { z1[2], z1[3] } }, { { z2[0], z2[1] }, { z2[2], z2[3] } } };
+        }
+    }
+
+    Kernel avxSeriesPair() noexcept
+    {
+        return &seriesPair;
+    }
+}
