@@ -7,8 +7,9 @@
 #include <vector>
 
 // The "Normal" stage: a peak compressor with one unlinked envelope per channel, following a separate key.
-// The envelope has the attack and release rules of juce::dsp::BallisticsFilter with peak detection; it is
-// computed here a block at a time, since the filter's per-sample calls would cost more than the whole stage.
+// The envelope has the coefficients and attack/release rule of juce::dsp::BallisticsFilter with peak detection;
+// it is computed here a block at a time, as c * envelope + (1 - c) * |key| (the filter's own formula rearranged,
+// equal within float rounding), since the filter's per-sample calls would cost more than the whole stage.
 class BallisticsCompressor
 {
 public:
