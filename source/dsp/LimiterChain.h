@@ -19,7 +19,7 @@ public:
     static constexpr size_t numStages = 6;
     static constexpr size_t stereoFirst = 0, stereoSecond = 1, midFirst = 2, midSecond = 3, sideFirst = 4, sideSecond = 5;
 
-    // The spec's rate is the oversampled rate and its block size the longest oversampled block.
+    // Takes the oversampled rate and the longest oversampled block.
     void prepare (const juce::dsp::ProcessSpec& spec);
 
     // Clears the stages' state and brings the make-up gains to their targets.
