@@ -105,15 +105,14 @@ float LimiterChain::runStages (const Unit& unit, juce::dsp::AudioBlock<float>& a
     const juce::dsp::ProcessContextReplacing<float> keyContext (key);
     const auto second = unit.firstStage + 1;
 
+    // Both stages detect on the same key, so one pass runs them in series.
     if (unit.settings.normalType)
     {
-        normalStages[unit.firstStage].process (audioContext, keyContext);
-        normalStages[second].process (audioContext, keyContext);
+        BallisticsCompressor::processInSeries (normalStages[unit.firstStage], normalStages[second], audioContext, keyContext);
         return normalStages[second].currentGain.load();
     }
 
-    aggressiveStages[unit.firstStage].process (audioContext, keyContext);
-    aggressiveStages[second].process (audioContext, keyContext);
+    LogDomainCompressor::processInSeries (aggressiveStages[unit.firstStage], aggressiveStages[second], audioContext, keyContext);
     return aggressiveStages[second].currentGain.load();
 }
 

@@ -217,8 +217,9 @@ void LoudnessAnalyzer::analyseSegment (int numSamples) noexcept
         for (int ch = 0; ch < analysedChannels; ch += 2)
         {
             const auto paired = ch + 1 < analysedChannels;
-            const auto [sum, pairedSum] = sumsOfSquares (analysisBuffer.getReadPointer (ch, position),
-                analysisBuffer.getReadPointer (paired ? ch + 1 : ch, position), length);
+            // Offsets on the channel pointers: position may stand at the end, where a bin closed on the last sample.
+            const auto [sum, pairedSum] = sumsOfSquares (analysisBuffer.getReadPointer (ch) + position,
+                analysisBuffer.getReadPointer (paired ? ch + 1 : ch) + position, length);
             binEnergy[(size_t) ch][(size_t) binIndex] += sum;
 
             if (paired)
