@@ -1,3 +1,4 @@
+#include "chain/ChainTestSignals.h"
 #include "support/PluginHosting.h"
 
 #include <gtest/gtest.h>
@@ -12,33 +13,6 @@ namespace
     // becomes 0.031622775 + 0.86 (-0.9964 dB).
     constexpr float thresholdMinusSixDb = 0.5f;
     constexpr float ceilingMinusOneDb = 0.031622775f + 0.86f;
-
-    juce::AudioBuffer<float> pinkNoise (int numSamples, float peak)
-    {
-        juce::AudioBuffer<float> buffer (2, numSamples);
-        juce::Random random (11);
-
-        for (int channel = 0; channel < 2; ++channel)
-        {
-            float b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0, b6 = 0;
-
-            for (int i = 0; i < numSamples; ++i)
-            {
-                const auto white = random.nextFloat() * 2.0f - 1.0f;
-                b0 = 0.99886f * b0 + white * 0.0555179f;
-                b1 = 0.99332f * b1 + white * 0.0750759f;
-                b2 = 0.96900f * b2 + white * 0.1538520f;
-                b3 = 0.86650f * b3 + white * 0.3104856f;
-                b4 = 0.55000f * b4 + white * 0.5329522f;
-                b5 = -0.7616f * b5 - white * 0.0168980f;
-                buffer.setSample (channel, i, b0 + b1 + b2 + b3 + b4 + b5 + b6 + white * 0.5362f);
-                b6 = white * 0.115926f;
-            }
-        }
-
-        buffer.applyGain (peak / buffer.getMagnitude (0, numSamples));
-        return buffer;
-    }
 
     // Sets a parameter by its value in its own range; every range set here is linear.
     void setPlainValue (juce::AudioPluginInstance& instance, const juce::String& name, float minimum, float maximum, float value)
@@ -91,7 +65,7 @@ TEST_P (LoudProgrammeTest, NeverLeavesASampleAboveTheCeiling)
     setPlainValue (instance, "Stereo Ceiling", 0.031622775f, 1.0f, ceilingMinusOneDb);
     ASSERT_TRUE (hosting::prepareStereo (instance, rate, blockSize));
 
-    const auto output = hosting::render (instance, pinkNoise ((int) rate * 3, 2.0f), blockSize);
+    const auto output = hosting::render (instance, chaintest::pinkNoise ((int) rate * 3, 2.0f, 11), blockSize);
     instance.releaseResources();
 
     const auto peak = output.getMagnitude (0, output.getNumSamples());

@@ -1,4 +1,4 @@
-#include "TestSignals.h"
+#include "support/TestSignals.h"
 #include "dsp/LoudnessAnalyzer.h"
 
 #include <ebur128.h>

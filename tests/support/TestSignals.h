@@ -4,7 +4,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <random>
 
-// Generated stereo test signals for the loudness tests; levels in dBFS.
+// Generated stereo test signals; levels in dBFS.
 namespace testsignals
 {
     inline float gainOf (double decibels) { return (float) std::pow (10.0, decibels / 20.0); }
@@ -40,12 +40,10 @@ namespace testsignals
         return buffer;
     }
 
-    // Pink noise (a -3 dB per octave filter over white noise), scaled to the given RMS level.
-    inline juce::AudioBuffer<float> pinkNoise (double sampleRate, double rmsDb, double seconds, unsigned seed)
+    // Turns white noise into pink (Paul Kellett's -3 dB per octave filter), channel by channel, in place.
+    inline void colourPink (juce::AudioBuffer<float>& buffer)
     {
-        auto buffer = whiteNoise (sampleRate, 0.0, seconds, seed);
-
-        for (int ch = 0; ch < 2; ++ch)
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
         {
             double b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0, b6 = 0;
             auto* samples = buffer.getWritePointer (ch);
@@ -62,7 +60,17 @@ namespace testsignals
                 samples[i] = (float) (b0 + b1 + b2 + b3 + b4 + b5 + b6 + white * 0.5362);
                 b6 = white * 0.115926;
             }
+        }
+    }
 
+    // Pink noise, uncorrelated in each channel, scaled to the given RMS level.
+    inline juce::AudioBuffer<float> pinkNoise (double sampleRate, double rmsDb, double seconds, unsigned seed)
+    {
+        auto buffer = whiteNoise (sampleRate, 0.0, seconds, seed);
+        colourPink (buffer);
+
+        for (int ch = 0; ch < 2; ++ch)
+        {
             const auto rms = buffer.getRMSLevel (ch, 0, buffer.getNumSamples());
             buffer.applyGain (ch, 0, buffer.getNumSamples(), gainOf (rmsDb) / rms);
         }
