@@ -6,11 +6,11 @@ set -euo pipefail
 packages=(
     # toolchain
     build-essential cmake ninja-build pkg-config git
-    # JUCE 7.0.5 and what its Linux modules link (Debian's JUCE uses the system image and codec libraries)
+    # JUCE 7.0.5 and what its Linux modules link (Debian's JUCE uses the system image libraries; the build
+    # switches off the web browser, curl and the FLAC and Ogg codecs, so their libraries are not needed)
     juce-modules-source libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxcomposite-dev
-    libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev libgl-dev libglu1-mesa-dev
-    libcurl4-gnutls-dev libgtk-3-dev libwebkit2gtk-4.0-dev libpng-dev libjpeg-dev zlib1g-dev libflac-dev
-    libvorbis-dev lv2-dev
+    libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev libgl-dev
+    libpng-dev libjpeg-dev zlib1g-dev lv2-dev
     # tests and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev libxsimd-dev
     # plug-in hosts and reference plug-ins
