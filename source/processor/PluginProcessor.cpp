@@ -38,6 +38,7 @@ namespace
     }
 
     // Hard clip at full scale, then the dry/wet mix with the dry copy, in one vectorised pass.
+    // Without a dry signal only the clip is left: wet * 1 + dry * 0 is the clipped sample itself for any finite dry.
     void clipAndMix (float* wet, const float* dry, size_t numSamples, float wetGain, float dryGain) noexcept
     {
         using Batch = xsimd::batch<float>;
@@ -47,11 +48,18 @@ namespace
         for (; i + Batch::size <= numSamples; i += Batch::size)
         {
             const auto clipped = xsimd::max (minusOne, xsimd::min (Batch::load_unaligned (wet + i), one));
-            (clipped * Batch (wetGain) + Batch::load_unaligned (dry + i) * Batch (dryGain)).store_unaligned (wet + i);
+
+            if (dry == nullptr)
+                clipped.store_unaligned (wet + i);
+            else
+                (clipped * Batch (wetGain) + Batch::load_unaligned (dry + i) * Batch (dryGain)).store_unaligned (wet + i);
         }
 
         for (; i < numSamples; ++i)
-            wet[i] = juce::jmax (-1.0f, juce::jmin (wet[i], 1.0f)) * wetGain + dry[i] * dryGain;
+        {
+            const auto clipped = juce::jmax (-1.0f, juce::jmin (wet[i], 1.0f));
+            wet[i] = dry == nullptr ? clipped : clipped * wetGain + dry[i] * dryGain;
+        }
     }
 
     template <typename T>
@@ -276,18 +284,23 @@ void PluginProcessor::limitOversampled() noexcept
 
     sideChainBlock = juce::dsp::AudioBlock<float> (sideChainBuffer).getSubBlock (0, oversampledLength);
     sideChainBlock.copyFrom (upsampledBlock);
+
+    // Fully wet needs no dry copy; skipping the mix also keeps a non-finite dry sample out of the output.
+    const auto wet = stereoDryWetParam->get();
+    const auto mixesDry = wet != 1.0f;
     dryBlock = juce::dsp::AudioBlock<float> (dryBuffer).getSubBlock (0, oversampledLength);
-    dryBlock.copyFrom (upsampledBlock);
+
+    if (mixesDry)
+        dryBlock.copyFrom (upsampledBlock);
+
     limiterChain.oversampledBlockLength = (int) oversampledLength;
 
     limiterChain.processUnits (upsampledBlock, sideChainBlock);
 
     // The dry copy was taken before the units, so it passes the same downsampling as the limited signal.
-    const auto wet = stereoDryWetParam->get();
-
     for (size_t channel = 0; channel < upsampledBlock.getNumChannels(); ++channel)
-        clipAndMix (upsampledBlock.getChannelPointer (channel), dryBlock.getChannelPointer (channel), oversampledLength,
-            wet, 1.0f - wet);
+        clipAndMix (upsampledBlock.getChannelPointer (channel), mixesDry ? dryBlock.getChannelPointer (channel) : nullptr,
+            oversampledLength, wet, 1.0f - wet);
 
     juce::dsp::AudioBlock<float> hostBlock (processingBuffer);
     oversampling->processSamplesDown (hostBlock);
