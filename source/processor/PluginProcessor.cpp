@@ -205,11 +205,12 @@ void PluginProcessor::processPreparedBlock (juce::AudioBuffer<float>& buffer) no
     applyWidth (buffer);
     const auto ceiling = stereoCeilingParam->get();
 
-    processingBuffer.makeCopyOf (buffer, true);
+    // The oversampler reads the host block itself; the limited signal comes back into the processing buffer.
+    processingBuffer.setSize (buffer.getNumChannels(), numSamples, false, false, true);
 
     // An empty block has nothing to limit; the units' state and published gain stay as they are.
     if (numSamples > 0)
-        limitOversampled();
+        limitOversampled (buffer);
 
     outputGainSmoother.setTargetValue (outGainParam->get());
     processingBuffer.applyGain (outputGainSmoother.getNextValue());
@@ -277,9 +278,9 @@ void PluginProcessor::applyWidth (juce::AudioBuffer<float>& buffer) const noexce
     }
 }
 
-void PluginProcessor::limitOversampled() noexcept
+void PluginProcessor::limitOversampled (const juce::AudioBuffer<float>& input) noexcept
 {
-    upsampledBlock = oversampling->processSamplesUp (juce::dsp::AudioBlock<const float> (processingBuffer));
+    upsampledBlock = oversampling->processSamplesUp (juce::dsp::AudioBlock<const float> (input));
     const auto oversampledLength = upsampledBlock.getNumSamples();
 
     sideChainBlock = juce::dsp::AudioBlock<float> (sideChainBuffer).getSubBlock (0, oversampledLength);

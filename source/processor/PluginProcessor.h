@@ -111,7 +111,7 @@ private:
     void processPreparedBlock (juce::AudioBuffer<float>& buffer) noexcept;
     void refreshUnitSettings() noexcept;
     void applyWidth (juce::AudioBuffer<float>& buffer) const noexcept;
-    void limitOversampled() noexcept;
+    void limitOversampled (const juce::AudioBuffer<float>& input) noexcept;
     void applyOutputStage (juce::AudioBuffer<float>& buffer, float ceiling) const noexcept;
     void collectLoudnessBatch (const juce::AudioBuffer<float>& buffer) noexcept;
 
