@@ -142,6 +142,33 @@ TEST (InputGain, ReachesANewValueInEightOneStepBlocksAt44100)
     }
 }
 
+// The output gain scales what the units give, also after the host handed a block marked silent.
+TEST (OutputGain, ScalesTheOutputOnceItsRampHasRun)
+{
+    ProcessorRig unity;
+    ProcessorRig halved;
+    halved.set (outGain, 0.5f);
+
+    for (auto* rig : { &unity, &halved })
+        rig->prepare (44100.0, 64);
+
+    juce::AudioBuffer<float> silence (2, 64);
+    silence.clear();
+    const auto signal = chaintest::sine (44100.0, 997.0, 0.25f, 64 * 20);
+
+    unity.process (silence);
+    halved.process (silence);
+    const auto reference = unity.stream (signal, 64);
+    const auto output = halved.stream (signal, 64);
+
+    // Eight one-step blocks of ramp at 44.1 kHz; compare from the tenth block on.
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 64 * 9; i < signal.getNumSamples(); ++i)
+            ASSERT_FLOAT_EQ (output.getSample (channel, i), 0.5f * reference.getSample (channel, i)) << "sample " << i;
+
+    EXPECT_GT (chaintest::peak (reference), 0.2f);
+}
+
 TEST (ZeroSampleBlock, PublishesSilentLevelsPushesNothingAndTakesOneBatchSlot)
 {
     ProcessorRig rig;
