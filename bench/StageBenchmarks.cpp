@@ -77,26 +77,23 @@ namespace
         stage.prepare ({ oversampledRate, (juce::uint32) blockSize, 2 });
     }
 
-    template <typename Stage>
-    void stageBenchmark (benchmark::State& state, StageRole role, KeyLevel level)
+    // Runs processOneBlock (audioContext, keyContext) over and over on loud audio, in place; only the key
+    // decides what the stages compute.
+    template <typename ProcessOneBlock>
+    void runOverKey (benchmark::State& state, KeyLevel level, ProcessOneBlock&& processOneBlock)
     {
         juce::ScopedNoDenormals noDenormals; // as in the processor's audio callback
-        Stage stage;
-        stage.settings = settingsFor (role, std::is_same_v<Stage, BallisticsCompressor>);
-        prepareStage (stage);
-
         auto key = makeNoise (level);
         auto audio = makeNoise (KeyLevel::loud);
         juce::dsp::AudioBlock<float> audioBlock (audio.getArrayOfWritePointers(), 2, (size_t) blockSize);
         const auto blocksInKey = key.getNumSamples() / blockSize;
         int blockIndex = 0;
 
-        // The audio is processed in place again and again; only the key decides what a stage computes.
         for (auto _ : state)
         {
             const auto offset = (size_t) (blockIndex++ % blocksInKey) * blockSize;
             juce::dsp::AudioBlock<float> keyBlock (key.getArrayOfWritePointers(), 2, offset, (size_t) blockSize);
-            stage.process (juce::dsp::ProcessContextReplacing<float> (audioBlock), juce::dsp::ProcessContextReplacing<float> (keyBlock));
+            processOneBlock (juce::dsp::ProcessContextReplacing<float> (audioBlock), juce::dsp::ProcessContextReplacing<float> (keyBlock));
             benchmark::DoNotOptimize (audio.getReadPointer (0));
             benchmark::ClobberMemory();
         }
@@ -105,37 +102,32 @@ namespace
             benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
 
+    template <typename Stage>
+    void setUp (Stage& stage, StageRole role)
+    {
+        stage.settings = settingsFor (role, std::is_same_v<Stage, BallisticsCompressor>);
+        prepareStage (stage);
+    }
+
+    using Context = juce::dsp::ProcessContextReplacing<float>;
+
+    template <typename Stage>
+    void stageBenchmark (benchmark::State& state, StageRole role, KeyLevel level)
+    {
+        Stage stage;
+        setUp (stage, role);
+        runOverKey (state, level, [&] (const Context& audio, const Context& key) { stage.process (audio, key); });
+    }
+
     // A unit's two stages in one pass, as the limiter chain runs them.
     template <typename Stage>
     void unitBenchmark (benchmark::State& state, KeyLevel level)
     {
-        juce::ScopedNoDenormals noDenormals;
-        constexpr bool normalType = std::is_same_v<Stage, BallisticsCompressor>;
         Stage first;
         Stage second;
-        first.settings = settingsFor (StageRole::first, normalType);
-        second.settings = settingsFor (StageRole::second, normalType);
-        prepareStage (first);
-        prepareStage (second);
-
-        auto key = makeNoise (level);
-        auto audio = makeNoise (KeyLevel::loud);
-        juce::dsp::AudioBlock<float> audioBlock (audio.getArrayOfWritePointers(), 2, (size_t) blockSize);
-        const auto blocksInKey = key.getNumSamples() / blockSize;
-        int blockIndex = 0;
-
-        for (auto _ : state)
-        {
-            const auto offset = (size_t) (blockIndex++ % blocksInKey) * blockSize;
-            juce::dsp::AudioBlock<float> keyBlock (key.getArrayOfWritePointers(), 2, offset, (size_t) blockSize);
-            Stage::processInSeries (first, second, juce::dsp::ProcessContextReplacing<float> (audioBlock),
-                juce::dsp::ProcessContextReplacing<float> (keyBlock));
-            benchmark::DoNotOptimize (audio.getReadPointer (0));
-            benchmark::ClobberMemory();
-        }
-
-        state.counters["per_stereo_sample"] = benchmark::Counter ((double) blockSize,
-            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        setUp (first, StageRole::first);
+        setUp (second, StageRole::second);
+        runOverKey (state, level, [&] (const Context& audio, const Context& key) { Stage::processInSeries (first, second, audio, key); });
     }
 
     void aggressiveUnit (benchmark::State& state, KeyLevel level)
