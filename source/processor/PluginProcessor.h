@@ -45,7 +45,7 @@ public:
     juce::String getNameWithoutSpaces() const override;
 
     // Linear gain of the active limiter unit, 1.0 meaning none: written on the audio thread, read by the editor.
-    std::atomic<float> gainReduction { 0.0f };
+    std::atomic<float> gainReduction { 1.0f };
 
     juce::AudioProcessorValueTreeState valueTreeState;
 

@@ -1,0 +1,54 @@
+#include "ScaledBackground.h"
+
+ScaledBackground::ScaledBackground (juce::Image pictureToDraw)
+    : picture (std::move (pictureToDraw))
+{
+}
+
+ScaledBackground::ScaledBackground (const void* pngData, int pngSize)
+    : data (pngData), dataSize (pngSize)
+{
+}
+
+void ScaledBackground::draw (juce::Graphics& g, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto pixelWidth = juce::roundToInt ((float) width * scale);
+    const auto pixelHeight = juce::roundToInt ((float) height * scale);
+
+    if (scaled.getWidth() != pixelWidth || scaled.getHeight() != pixelHeight)
+        rescale (pixelWidth, pixelHeight);
+
+    if (scaled.isValid())
+        g.drawImageTransformed (scaled, juce::AffineTransform::scale ((float) width / (float) pixelWidth,
+                                                                      (float) height / (float) pixelHeight));
+}
+
+juce::Image ScaledBackground::decode() const
+{
+    if (picture.isValid() || data == nullptr)
+        return picture;
+
+    // Not kept here: once scaled, only the image cache holds the full-size picture, and only for a while.
+    return juce::ImageCache::getFromMemory (data, dataSize);
+}
+
+void ScaledBackground::rescale (int pixelWidth, int pixelHeight)
+{
+    const auto source = decode();
+
+    if (! source.isValid() || pixelWidth <= 0 || pixelHeight <= 0)
+    {
+        scaled = {};
+        return;
+    }
+
+    // Drawn as a paint would draw it, so the picture is the same, only made once.
+    scaled = juce::Image (source.getFormat(), pixelWidth, pixelHeight, true);
+    juce::Graphics g (scaled);
+    g.drawImage (source, juce::Rectangle<float> ((float) pixelWidth, (float) pixelHeight),
+                 juce::RectanglePlacement::stretchToFit, false);
+}
