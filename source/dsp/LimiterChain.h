@@ -31,8 +31,9 @@ public:
     std::array<LogDomainCompressor, numStages> aggressiveStages;
     std::array<BallisticsCompressor, numStages> normalStages;
 
-    // Gain of the active unit's second stage at the end of the last block; written and read on the audio thread.
-    std::atomic<float> unitGainReduction { 0.0f };
+    // Gain of the active unit's second stage at the end of the last block, 1 (none) before the first; written and
+    // read on the audio thread.
+    std::atomic<float> unitGainReduction { 1.0f };
     int oversampledBlockLength = 0;
 
     // Key high-pass filters: one per key channel of the stereo unit, one each for the mid and side units.
