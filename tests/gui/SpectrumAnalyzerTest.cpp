@@ -99,16 +99,32 @@ TEST_F (SpectrumAnalyzerTest, HiddenAnalyserLeavesTheBlocksWaitingUntilItsFirstS
     ASSERT_EQ (inputFifo.getNumCompleteBlocksAvailable(), 29) << "a full queue drops the newest block";
     ASSERT_EQ (outputFifo.getNumCompleteBlocksAvailable(), 29);
 
-    // Visible but in no window, then in a window but hidden: nothing is taken.
-    analyser.timerCallback();
+    // Not showing, so nothing is taken: visible but in no window; in a window but hidden; visible itself, in a
+    // window, but inside a hidden panel.
+    const auto expectAllWaiting = [this]
+    {
+        analyser.timerCallback();
+        EXPECT_EQ (inputFifo.getNumCompleteBlocksAvailable(), 29);
+        EXPECT_EQ (outputFifo.getNumCompleteBlocksAvailable(), 29);
+    };
+
+    expectAllWaiting();
     putOnDesktop();
     analyser.setVisible (false);
-    analyser.timerCallback();
-    EXPECT_EQ (inputFifo.getNumCompleteBlocksAvailable(), 29);
-    EXPECT_EQ (outputFifo.getNumCompleteBlocksAvailable(), 29);
+    expectAllWaiting();
+    analyser.removeFromDesktop();
+
+    juce::Component panel;
+    panel.setSize (analyserWidth, analyserHeight);
+    panel.addChildComponent (analyser);
+    panel.addToDesktop (0);
+    analyser.setVisible (true);
+    ASSERT_TRUE (analyser.isVisible());
+    expectAllWaiting();
     EXPECT_EQ (topOfTrace (render(), outputToneX), -1) << "nothing drawn yet";
 
-    analyser.setVisible (true);
+    panel.setVisible (true);
+    ASSERT_TRUE (analyser.isShowing());
     analyser.timerCallback();
     EXPECT_EQ (inputFifo.getNumCompleteBlocksAvailable(), 0);
     EXPECT_EQ (outputFifo.getNumCompleteBlocksAvailable(), 0);
