@@ -106,7 +106,7 @@ HalfBandOversampler::HalfBandOversampler()
     // The fractional delay that juce::dsp::Oversampling adds to round its latency up to whole samples.
     const juce::dsp::Oversampling<float> reference ((size_t) numChannels, 1,
         juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
-    const auto latency = reference.getLatencyInSamples();
+    const auto latency = reference.getLatencyInSamples(); // before initProcessing: without the compensation
     auto fractionalDelay = 1.0f - (latency - std::floor (latency));
 
     if (fractionalDelay == 1.0f)
@@ -118,6 +118,7 @@ HalfBandOversampler::HalfBandOversampler()
     // here the fraction stays below 1.618, so no whole sample is left.
     compensating = fractionalDelay > 0.0f;
     compensationAlpha = (1.0f - fractionalDelay) / (1.0f + fractionalDelay);
+    latencyInSamples = juce::roundToInt (latency + fractionalDelay);
 }
 
 void HalfBandOversampler::prepare (int maxHostBlockSize)

@@ -143,6 +143,9 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     oversampling = std::make_unique<HalfBandOversampler>();
     oversampling->prepare (samplesPerBlock);
 
+    // The host delays everything else by as much, so a parallel dry path stays aligned with ours.
+    setLatencySamples (oversampling->getLatencyInSamples());
+
     const auto batchLength = blocksPerLoudnessBatch * samplesPerBlock;
     loudnessMeter.prepare (sampleRate, getTotalNumInputChannels(), batchLength);
     loudnessBatchBuffer.setSize (getTotalNumInputChannels(), batchLength);

@@ -36,6 +36,10 @@ TEST (HalfBandOversampler, GivesTheSamplesOfJuceOversamplingAtMaximumQualityWith
     HalfBandOversampler oversampler;
     oversampler.prepare (maxBlock);
 
+    const auto referenceLatency = reference.getLatencyInSamples();
+    EXPECT_NEAR (referenceLatency, std::round (referenceLatency), 1.0e-4f);
+    EXPECT_EQ (oversampler.getLatencyInSamples(), juce::roundToInt (referenceLatency));
+
     juce::Random random (3);
     int blockIndex = 0;
 
