@@ -117,8 +117,11 @@ PluginProcessor::~PluginProcessor() = default;
 
 const juce::String PluginProcessor::getName() const { return productName; }
 
-void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+void PluginProcessor::prepareToPlay (double sampleRate, int hostBlockSize)
 {
+    // Longer blocks are processed in parts of the prepared size, so a host that announces empty blocks still gets
+    // everything limited.
+    const auto samplesPerBlock = juce::jmax (hostBlockSize, minimumBlockSize);
     const auto numChannels = getMainBusNumInputChannels();
     const auto oversampledBlockSize = samplesPerBlock * oversamplingFactor;
 
@@ -167,8 +170,12 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 {
     const juce::ScopedNoDenormals noDenormals;
 
+    // Nothing to limit with: silence, never the unlimited input.
     if (oversampling == nullptr || buffer.getNumChannels() < 2)
+    {
+        buffer.clear();
         return;
+    }
 
     const auto numSamples = buffer.getNumSamples();
 
@@ -177,10 +184,6 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         processPreparedBlock (buffer);
         return;
     }
-
-    // Prepared for empty blocks only: nothing fits the buffers, so the audio passes as it came.
-    if (preparedBlockSize <= 0)
-        return;
 
     // A host that sends more than it announced gets its block processed in parts that fit the buffers.
     for (int start = 0; start < numSamples; start += preparedBlockSize)
