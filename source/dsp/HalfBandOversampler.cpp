@@ -1,5 +1,7 @@
 #include "dsp/HalfBandOversampler.h"
 
+#include "dsp/FiniteState.h"
+
 #include <xsimd/xsimd.hpp>
 
 namespace
@@ -90,11 +92,11 @@ void HalfBandOversampler::design (CascadeType& cascade, float normalisedTransiti
 }
 
 template <typename CascadeType>
-void HalfBandOversampler::snapStatesToZero (CascadeType& cascade) noexcept
+void HalfBandOversampler::settleStates (CascadeType& cascade) noexcept
 {
     for (auto& section : cascade.state)
         for (auto& value : section)
-            if (! (value < -snapThreshold || value > snapThreshold))
+            if (! std::isfinite (value) || ! (value < -snapThreshold || value > snapThreshold))
                 value = 0.0f;
 }
 
@@ -161,7 +163,7 @@ juce::dsp::AudioBlock<float> HalfBandOversampler::processSamplesUp (const juce::
     }
 
     cascade.storeStates (up);
-    snapStatesToZero (up);
+    settleStates (up);
     return juce::dsp::AudioBlock<float> (oversampled).getSubBlock (0, numSamples * factor);
 }
 
@@ -211,5 +213,9 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<float>& outp
     compensationInput = { compensationInputLeft, compensationInputRight };
     compensationOutput = { compensationOutputLeft, compensationOutputRight };
     cascade.storeStates (down);
-    snapStatesToZero (down);
+    settleStates (down);
+
+    for (auto* states : { &delayedPathOutput, &compensationInput, &compensationOutput })
+        for (auto& value : *states)
+            FiniteState::restIfNotFinite (value);
 }

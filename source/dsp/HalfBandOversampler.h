@@ -48,8 +48,9 @@ private:
     template <typename CascadeType>
     static void design (CascadeType& cascade, float normalisedTransitionWidth, float stopbandAmplitudeDb);
 
+    // After each block: tiny states to exact zero, as JUCE's filters do, and states that are not finite to rest.
     template <typename CascadeType>
-    static void snapStatesToZero (CascadeType& cascade) noexcept;
+    static void settleStates (CascadeType& cascade) noexcept;
 
     Cascade<4, 3> up;
     Cascade<3, 3> down;

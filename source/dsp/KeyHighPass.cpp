@@ -7,10 +7,16 @@ namespace
 {
     constexpr double snapThreshold = 1.0e-8;
 
-    void snapToZero (double& value) noexcept
+    // Tiny values go to exact zero, as juce::dsp::IIR::Filter does after every block, so that a decaying key settles
+    // to silence; values that are not finite go back to rest. True when the value was finite.
+    bool settle (double& value) noexcept
     {
-        if (! (value < -snapThreshold || value > snapThreshold))
+        const auto finite = std::isfinite (value);
+
+        if (! finite || ! (value < -snapThreshold || value > snapThreshold))
             value = 0.0;
+
+        return finite;
     }
 }
 
@@ -45,7 +51,7 @@ void KeyHighPass::reset() noexcept
     state2 = 0.0;
 }
 
-void KeyHighPass::processPair (KeyHighPass& first, float* firstSamples, KeyHighPass& second, float* secondSamples,
+bool KeyHighPass::processPair (KeyHighPass& first, float* firstSamples, KeyHighPass& second, float* secondSamples,
     size_t numSamples) noexcept
 {
     // One lane per filter.
@@ -111,10 +117,13 @@ void KeyHighPass::processPair (KeyHighPass& first, float* firstSamples, KeyHighP
     first.state2 = states[0];
     second.state2 = states[1];
 
-    // As juce::dsp::IIR::Filter does after every block, so that a decaying key settles to exact silence.
+    auto finite = true;
+
     for (auto* filter : { &first, &second })
     {
-        snapToZero (filter->state1);
-        snapToZero (filter->state2);
+        finite = settle (filter->state1) && finite;
+        finite = settle (filter->state2) && finite;
     }
+
+    return finite;
 }

@@ -17,8 +17,9 @@ public:
 
     void reset() noexcept;
 
-    // Filters both channels in place, each through its own filter; the two run side by side.
-    static void processPair (KeyHighPass& first, float* firstSamples, KeyHighPass& second, float* secondSamples,
+    // Filters both channels in place, each through its own filter; the two run side by side. False when a sample
+    // that was not finite reached a filter, which leaves that filter at rest for the next block.
+    static bool processPair (KeyHighPass& first, float* firstSamples, KeyHighPass& second, float* secondSamples,
         size_t numSamples) noexcept;
 
     // The transposed direct form II coefficients, normalised to a0 = 1.

@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 
+#include "dsp/FiniteState.h"
 #include "dsp/OutputShaping.h"
 #include "presets/PresetManager.h"
 #include "processor/ParameterIds.h"
@@ -222,6 +223,9 @@ void PluginProcessor::processPreparedBlock (juce::AudioBuffer<float>& buffer) no
     processingBuffer.applyGain (outputGainSmoother.getNextValue());
     applyOutputStage (buffer, ceiling);
 
+    for (auto* smoother : { &inputGainSmoother, &outputGainSmoother })
+        FiniteState::restIfNotFinite (*smoother);
+
     gainReduction.exchange (limiterChain.unitGainReduction.load());
 
     outputLevelLeft.exchange (rmsLevel (left, numSamples));
@@ -326,10 +330,10 @@ void PluginProcessor::applyOutputStage (juce::AudioBuffer<float>& buffer, float 
         // Two loops, so that each one vectorises.
         if (softClip)
             for (int i = 0; i < numSamples; ++i)
-                destination[i] = OutputShaping::clampToCeiling (OutputShaping::softClip (source[i]), ceiling);
+                destination[i] = OutputShaping::silenceIfNotFinite (source[i], OutputShaping::clampToCeiling (OutputShaping::softClip (source[i]), ceiling));
         else
             for (int i = 0; i < numSamples; ++i)
-                destination[i] = OutputShaping::clampToCeiling (source[i], ceiling);
+                destination[i] = OutputShaping::silenceIfNotFinite (source[i], OutputShaping::clampToCeiling (source[i], ceiling));
     }
 }
 
