@@ -8,15 +8,11 @@
 // state at the end of each block and brings what is not finite back to rest, so a bad sample spoils only its block.
 namespace FiniteState
 {
-    // True when the value was not finite and is now at rest (0).
     template <typename T>
-    bool restIfNotFinite (T& value) noexcept
+    void restIfNotFinite (T& value) noexcept
     {
-        if (std::isfinite (value))
-            return false;
-
-        value = T {};
-        return true;
+        if (! std::isfinite (value))
+            value = T {};
     }
 
     // A smoother that is not finite stands at its target, or at 0 when the target is not finite either.

@@ -330,7 +330,8 @@ void PluginProcessor::applyOutputStage (juce::AudioBuffer<float>& buffer, float 
         // Two loops, so that each one vectorises.
         if (softClip)
             for (int i = 0; i < numSamples; ++i)
-                destination[i] = OutputShaping::silenceIfNotFinite (source[i], OutputShaping::clampToCeiling (OutputShaping::softClip (source[i]), ceiling));
+                destination[i] = OutputShaping::silenceIfNotFinite (source[i],
+                    OutputShaping::clampToCeiling (OutputShaping::softClip (source[i]), ceiling));
         else
             for (int i = 0; i < numSamples; ++i)
                 destination[i] = OutputShaping::silenceIfNotFinite (source[i], OutputShaping::clampToCeiling (source[i], ceiling));
