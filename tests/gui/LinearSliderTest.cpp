@@ -71,6 +71,11 @@ struct TravelCase
     int thumbTop;
 };
 
+void PrintTo (const TravelCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class VerticalSliderTravel : public testing::TestWithParam<TravelCase>
 {
 protected:
@@ -189,6 +194,11 @@ struct LineCase
     float value;
     int lineY;
 };
+
+void PrintTo (const LineCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ThresholdSliderLine : public testing::TestWithParam<LineCase>
 {

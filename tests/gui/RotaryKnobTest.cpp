@@ -41,6 +41,11 @@ struct KnobCase
     const char* text;
 };
 
+void PrintTo (const KnobCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 // What the knob must show: the frame stretched over the knob's box and, on a medium knob, its value text.
 juce::Image expectedKnob (const KnobCase& c, juce::Rectangle<int> box, int frame)
 {

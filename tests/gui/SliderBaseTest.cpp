@@ -40,6 +40,11 @@ std::string controlName (const testing::TestParamInfo<Control>& info)
     return info.param.name;
 }
 
+void PrintTo (const Control& control, std::ostream* out)
+{
+    *out << control.name;
+}
+
 // One control on the plain 0..1 test parameter, driven by synthetic mouse and wheel events.
 class SliderBaseTest : public testing::TestWithParam<Control>
 {

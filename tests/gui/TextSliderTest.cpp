@@ -213,6 +213,11 @@ struct TypedCase
     const char* shown;
 };
 
+void PrintTo (const TypedCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class TypedValue : public TextSliderTest
                  , public testing::WithParamInterface<TypedCase>
 {
