@@ -48,8 +48,8 @@ bool TextSlider::canModalEventBeSentToComponent (const juce::Component* targetCo
 
 void TextSlider::editorShown (juce::TextEditor* textEditor)
 {
-    textEditor->setInputFilter (new juce::TextEditor::LengthAndCharacterRestriction (maximumTypedLength, typedCharacters),
-                            true);
+    textEditor->setInputFilter (
+        new juce::TextEditor::LengthAndCharacterRestriction (maximumTypedLength, typedCharacters), true);
     juce::Label::editorShown (textEditor);
     textEditor->setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
     textEditor->setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
@@ -67,8 +67,8 @@ void TextSlider::editorShown (juce::TextEditor* textEditor)
             : slider (sliderToShow)
         {
             addAndMakeVisible (slider);
-            // A click on the empty part closes the editor, which deletes the pop-up: such a click must land on
-            // what lies below, never on the pop-up itself while it is being deleted.
+            // A click on the empty part closes the text, which deletes the pop-up: such a click must land on what
+            // lies below, never on the pop-up that it deletes.
             setInterceptsMouseClicks (false, true);
         }
 
