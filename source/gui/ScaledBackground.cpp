@@ -1,5 +1,11 @@
 #include "ScaledBackground.h"
 
+namespace
+{
+// Rows of physical pixels drawn at a time.
+constexpr int bandHeight = 32;
+} // namespace
+
 ScaledBackground::ScaledBackground (juce::Image pictureToDraw)
     : picture (std::move (pictureToDraw))
 {
@@ -22,9 +28,21 @@ void ScaledBackground::draw (juce::Graphics& g, int width, int height)
     if (scaled.getWidth() != pixelWidth || scaled.getHeight() != pixelHeight)
         rescale (pixelWidth, pixelHeight);
 
-    if (scaled.isValid())
-        g.drawImageTransformed (scaled, juce::AffineTransform::scale ((float) width / (float) pixelWidth,
-                                                                      (float) height / (float) pixelHeight));
+    if (! scaled.isValid())
+        return;
+
+    // In bands, each drawn only where it is repainted: drawImage builds an edge table over the whole image it draws
+    // before cutting it down to the repainted rectangles, which costs more than copying a few small ones.
+    const auto toArea = juce::AffineTransform::scale ((float) width / (float) pixelWidth, (float) height / (float) pixelHeight);
+
+    for (int top = 0; top < pixelHeight; top += bandHeight)
+    {
+        const juce::Rectangle<int> band (0, top, pixelWidth, juce::jmin (bandHeight, pixelHeight - top));
+
+        if (g.clipRegionIntersects (band.toFloat().transformedBy (toArea).getSmallestIntegerContainer()))
+            g.drawImageTransformed (scaled.getClippedImage (band),
+                                    juce::AffineTransform::translation (0.0f, (float) top).followedBy (toArea));
+    }
 }
 
 juce::Image ScaledBackground::decode() const

@@ -65,6 +65,39 @@ TEST (ScaledBackground, DrawsTheSamePictureAsStretchingItOnEveryPaint)
     }
 }
 
+// A repaint of a few small areas draws the picture only there, with the same pixels.
+TEST (ScaledBackground, RepaintsOfSmallAreasDrawTheSamePixelsThere)
+{
+    ScaledBackground background (BinaryData::CorvanLimitBackground_switch_off_png,
+                                 BinaryData::CorvanLimitBackground_switch_off_pngSize);
+    juce::RectangleList<int> areas;
+    areas.add ({ 77, 39, 18, 247 });
+    areas.add ({ 506, 168, 125, 45 });
+    areas.add ({ 1161, 300, 60, 38 });
+
+    juce::Image drawn (juce::Image::ARGB, panelWidth, panelHeight, true);
+    {
+        juce::LowLevelGraphicsSoftwareRenderer context (drawn, {}, areas);
+        juce::Graphics g (context);
+        background.draw (g, panelWidth, panelHeight);
+    }
+
+    const auto reference = stretchedEveryPaint (panelWidth, panelHeight);
+    int outside = 0, differing = 0;
+
+    for (int y = 0; y < panelHeight; ++y)
+        for (int x = 0; x < panelWidth; ++x)
+        {
+            if (! areas.containsPoint ({ x, y }))
+                outside += drawn.getPixelAt (x, y).getAlpha() != 0 ? 1 : 0;
+            else if (largestChannelDifference (drawn.getClippedImage ({ x, y, 1, 1 }), reference.getClippedImage ({ x, y, 1, 1 })) > 1)
+                ++differing;
+        }
+
+    EXPECT_EQ (outside, 0);
+    EXPECT_EQ (differing, 0);
+}
+
 TEST (ScaledBackground, DecodesWhenFirstDrawnAndScalesOncePerSize)
 {
     ScaledBackground background (BinaryData::CorvanLimitBackground_no_switch_png,
