@@ -56,6 +56,20 @@ juce::Image ScaledBackground::decode() const
 
 void ScaledBackground::rescale (int pixelWidth, int pixelHeight)
 {
+    // Embedded pictures are scaled once per size for the whole process: editors opened again, or of other
+    // instances, take the scaled copy from the image cache for as long as it keeps it.
+    const auto cacheKey = data == nullptr ? 0
+                                          : (juce::String ("ScaledBackground ") + juce::String::toHexString ((juce::pointer_sized_int) data)
+                                             + " " + juce::String (pixelWidth) + "x" + juce::String (pixelHeight))
+                                                .hashCode64();
+
+    if (cacheKey != 0)
+        if (auto cached = juce::ImageCache::getFromHashCode (cacheKey); cached.isValid())
+        {
+            scaled = cached;
+            return;
+        }
+
     const auto source = decode();
 
     if (! source.isValid() || pixelWidth <= 0 || pixelHeight <= 0)
@@ -66,7 +80,12 @@ void ScaledBackground::rescale (int pixelWidth, int pixelHeight)
 
     // Drawn as a paint would draw it, so the picture is the same, only made once.
     scaled = juce::Image (source.getFormat(), pixelWidth, pixelHeight, true);
-    juce::Graphics g (scaled);
-    g.drawImage (source, juce::Rectangle<float> ((float) pixelWidth, (float) pixelHeight),
-                 juce::RectanglePlacement::stretchToFit, false);
+    {
+        juce::Graphics g (scaled);
+        g.drawImage (source, juce::Rectangle<float> ((float) pixelWidth, (float) pixelHeight),
+                     juce::RectanglePlacement::stretchToFit, false);
+    }
+
+    if (cacheKey != 0)
+        juce::ImageCache::addImageToCache (scaled, cacheKey);
 }

@@ -4,7 +4,7 @@
 
 // A picture stretched over an area. Stretching a large picture with the software renderer costs milliseconds, so it
 // is scaled once for each size in physical pixels and then drawn unscaled; embedded pictures are decoded only when
-// they are first drawn.
+// they are first drawn, and their scaled copies are shared by every editor of the process.
 class ScaledBackground
 {
 public:

@@ -115,6 +115,11 @@ TEST (ScaledBackground, DecodesWhenFirstDrawnAndScalesOncePerSize)
 
     draw (600, 200);
     EXPECT_EQ (background.getScaledPicture().getBounds(), juce::Rectangle<int> (600, 200));
+
+    // Another editor's background of the same picture and size shares the scaled copy.
+    ScaledBackground other (BinaryData::CorvanLimitBackground_no_switch_png, BinaryData::CorvanLimitBackground_no_switch_pngSize);
+    paintedWith ([&] (juce::Graphics& g) { other.draw (g, panelWidth, panelHeight); }, panelWidth, panelHeight);
+    EXPECT_EQ (juce::Image::BitmapData (other.getScaledPicture(), juce::Image::BitmapData::readOnly).data, first);
 }
 
 TEST (ScaledBackground, WithoutAPictureDrawsNothing)
