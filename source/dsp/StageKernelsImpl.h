@@ -357,22 +357,30 @@ namespace stagekernels
             static void applyNormalGains (const Block& block, const NormalStage* stages, NormalWork<numStages>& work, size_t start) noexcept
             {
                 auto a = loadAt (block.inputA, start, block.numSamples);
-                auto b = block.outputB != nullptr ? loadAt (block.inputB, start, block.numSamples) : Floats (0.0f);
 
                 for (size_t k = 0; k < numStages; ++k)
                 {
                     const auto gainA = normalGainOf (Floats::load_aligned (work.gainsA[k] + start), stages[k]);
-                    const auto gainB = normalGainOf (Floats::load_aligned (work.gainsB[k] + start), stages[k]);
                     gainA.store_aligned (work.gainsA[k] + start);
-                    gainB.store_aligned (work.gainsB[k] + start);
                     a = a * gainA;
-                    b = b * gainB;
                 }
 
                 storeAt (a, block.outputA, start, block.numSamples);
 
-                if (block.outputB != nullptr)
-                    storeAt (b, block.outputB, start, block.numSamples);
+                // A second channel that writes nowhere only keeps its envelope running; its gains are never read.
+                if (block.outputB == nullptr)
+                    return;
+
+                auto b = loadAt (block.inputB, start, block.numSamples);
+
+                for (size_t k = 0; k < numStages; ++k)
+                {
+                    const auto gainB = normalGainOf (Floats::load_aligned (work.gainsB[k] + start), stages[k]);
+                    gainB.store_aligned (work.gainsB[k] + start);
+                    b = b * gainB;
+                }
+
+                storeAt (b, block.outputB, start, block.numSamples);
             }
 
             // As for the "Aggressive" stage; every envelope of every stage shares one loop, so their latencies
