@@ -136,7 +136,8 @@ namespace stagekernels
                 }
                 else
                 {
-                    compressed = kneeStart + (level - kneeStart) / ratio;
+                    // A multiply where the formula divides: a vector division would hold up every sample.
+                    compressed = xsimd::fma (level - kneeStart, Floats (1.0f / stage.ratio), kneeStart);
                 }
 
                 return level - xsimd::select (level < kneeStart, level, compressed);
