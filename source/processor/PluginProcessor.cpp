@@ -283,8 +283,17 @@ void PluginProcessor::limitOversampled (const juce::AudioBuffer<float>& input) n
     upsampledBlock = oversampling->processSamplesUp (juce::dsp::AudioBlock<const float> (input));
     const auto oversampledLength = upsampledBlock.getNumSamples();
 
-    sideChainBlock = juce::dsp::AudioBlock<float> (sideChainBuffer).getSubBlock (0, oversampledLength);
-    sideChainBlock.copyFrom (upsampledBlock);
+    // The stereo unit filters its key in place, so it gets a copy; the mid and side units take their keys from
+    // the audio before they change it, so they read it where it is.
+    if (limiterChain.midSideModeOn)
+    {
+        sideChainBlock = upsampledBlock;
+    }
+    else
+    {
+        sideChainBlock = juce::dsp::AudioBlock<float> (sideChainBuffer).getSubBlock (0, oversampledLength);
+        sideChainBlock.copyFrom (upsampledBlock);
+    }
 
     // Fully wet needs no dry copy; skipping the mix also keeps a non-finite dry sample out of the output.
     const auto wet = stereoDryWetParam->get();
