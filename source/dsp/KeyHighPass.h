@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/KeyHighPassKernels.h"
+
 #include <cstddef>
 
 // Second-order high-pass (Q 0.5) on a limiter unit's key, with the coefficients of
@@ -14,9 +16,10 @@ public:
 
     void reset() noexcept;
 
-    // Filters both channels in place, each through its own filter; the two run side by side.
-    static void processPair (KeyHighPass& first, float* firstSamples, KeyHighPass& second, float* secondSamples,
-        size_t numSamples) noexcept;
+    // Filters both channels in place, each through its own filter; the two run side by side, in the loop of the
+    // given instruction set (the best one this processor offers unless told otherwise).
+    static void processPair (KeyHighPass& first, float* firstSamples, KeyHighPass& second, float* secondSamples, size_t numSamples,
+        const keyhighpasskernels::Kernels& kernels = keyhighpasskernels::forThisMachine()) noexcept;
 
     // The transposed direct form II coefficients, normalised to a0 = 1.
     float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;

@@ -190,7 +190,22 @@ private:
     long double b0, b1, b2, a1, a2, s1 = 0, s2 = 0;
 };
 
-TEST (KeyHighPass, FollowsTheExactFilterMoreCloselyThanJucesSinglePrecisionBiquad)
+// Every instruction set's key high-pass loop that this processor can run.
+std::vector<std::pair<std::string, const keyhighpasskernels::Kernels*>> keyHighPassKernelsOfThisMachine()
+{
+    std::vector<std::pair<std::string, const keyhighpasskernels::Kernels*>> sets { { "Baseline", &keyhighpasskernels::baselineKernels() } };
+#if defined(__x86_64__)
+    if (xsimd::available_architectures().fma3_avx2)
+        sets.push_back ({ "Fma", &keyhighpasskernels::fmaKernels() });
+#endif
+    return sets;
+}
+
+class KeyHighPassKernels : public testing::TestWithParam<std::pair<std::string, const keyhighpasskernels::Kernels*>>
+{
+};
+
+TEST_P (KeyHighPassKernels, FollowTheExactFilterMoreCloselyThanJucesSinglePrecisionBiquad)
 {
     constexpr double rate = 88200.0;
     juce::dsp::IIR::Filter<float> juceFilter;
@@ -221,7 +236,7 @@ TEST (KeyHighPass, FollowsTheExactFilterMoreCloselyThanJucesSinglePrecisionBiqua
                 fillNoise (input, random, 1.0f);
                 juce::AudioBuffer<float> ours (input), juces (input);
 
-                KeyHighPass::processPair (left, ours.getWritePointer (0), right, ours.getWritePointer (1), (size_t) length);
+                KeyHighPass::processPair (left, ours.getWritePointer (0), right, ours.getWritePointer (1), (size_t) length, *GetParam().second);
                 juce::dsp::AudioBlock<float> juceBlock (juces);
                 auto juceLeft = juceBlock.getSingleChannelBlock (0);
                 juceFilter.process (juce::dsp::ProcessContextReplacing<float> (juceLeft));
@@ -241,6 +256,9 @@ TEST (KeyHighPass, FollowsTheExactFilterMoreCloselyThanJucesSinglePrecisionBiqua
         EXPECT_LE (ourError, juceError) << cutoff << " Hz";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P (KeyHighPass, KeyHighPassKernels, testing::ValuesIn (keyHighPassKernelsOfThisMachine()),
+    [] (const auto& testInfo) { return testInfo.param.first; });
 
 TEST (KeyHighPass, DecaysToExactSilence)
 {
