@@ -8,7 +8,7 @@ namespace biquadseries
     namespace
     {
         // Samples by which the second filter runs behind the first: its input is then long computed when needed.
-        constexpr int lag = 8;
+        constexpr int lag = 8; // at least the four samples moved at a time
 
         // One sample through direct form II in every lane of a vector of four or two doubles. The recursion
         // w = x - a2 z2 - a1 z1 waits on one multiply-add per sample; outputs within 1e-8 of 0 (or not a number)
@@ -90,6 +90,30 @@ namespace biquadseries
 
             for (; i < started; ++i)
                 keepFirst (i, lanes.stepLanes (_mm256_set_m128d (_mm_setzero_pd(), firstInput (i)), firstOnly));
+
+            // Four samples at a time: both channels' inputs in two loads, the second filter's outputs in two stores.
+            for (; i + 4 <= numSamples; i += 4)
+            {
+                const auto inputA = _mm_loadu_ps (a + i);
+                const auto inputB = _mm_loadu_ps (b + i);
+                const auto low = _mm_unpacklo_ps (inputA, inputB); // a0 b0 a1 b1
+                const auto high = _mm_unpackhi_ps (inputA, inputB);
+                const __m128d inputs[] { _mm_cvtps_pd (low), _mm_cvtps_pd (_mm_movehl_ps (low, low)), _mm_cvtps_pd (high),
+                    _mm_cvtps_pd (_mm_movehl_ps (high, high)) };
+                __m128 outputs[4];
+
+                for (int k = 0; k < 4; ++k)
+                {
+                    const auto y = lanes.step (_mm256_set_m128d (secondInput (i + k), inputs[k]));
+                    keepFirst (i + k, y);
+                    outputs[k] = _mm_cvtpd_ps (_mm256_extractf128_pd (y, 1));
+                }
+
+                const auto outputLow = _mm_movelh_ps (outputs[0], outputs[1]); // a0 b0 a1 b1
+                const auto outputHigh = _mm_movelh_ps (outputs[2], outputs[3]);
+                _mm_storeu_ps (a + i - lag, _mm_shuffle_ps (outputLow, outputHigh, _MM_SHUFFLE (2, 0, 2, 0)));
+                _mm_storeu_ps (b + i - lag, _mm_shuffle_ps (outputLow, outputHigh, _MM_SHUFFLE (3, 1, 3, 1)));
+            }
 
             for (; i < numSamples; ++i)
             {
