@@ -12,13 +12,13 @@ namespace biquadseries
 
         // One sample through direct form II in every lane of a vector of four or two doubles. The recursion
         // w = x - a2 z2 - a1 z1 waits on one multiply-add per sample; outputs within 1e-8 of 0 (or not a number)
-        // are written as 0, and rounded to float as the written sample is.
+        // are written as 0, and come back rounded to float, as the written sample is.
         struct FourLanes
         {
             __m256d b0, b1, b2, a1, a2;
             __m256d z1, z2;
 
-            __m256d step (__m256d x) noexcept
+            __m128 step (__m256d x) noexcept
             {
                 const auto w = _mm256_fnmadd_pd (a1, z1, _mm256_fnmadd_pd (a2, z2, x));
                 const auto y = _mm256_fmadd_pd (b0, w, _mm256_fmadd_pd (b1, z1, _mm256_mul_pd (b2, z2)));
@@ -26,11 +26,11 @@ namespace biquadseries
                 z1 = w;
                 const auto magnitude = _mm256_andnot_pd (_mm256_set1_pd (-0.0), y);
                 const auto kept = _mm256_and_pd (_mm256_cmp_pd (magnitude, _mm256_set1_pd (1.0e-8), _CMP_GT_OQ), y);
-                return _mm256_cvtps_pd (_mm256_cvtpd_ps (kept));
+                return _mm256_cvtpd_ps (kept);
             }
 
             // A step in which only the lanes selected by the mask (all bits set) move.
-            __m256d stepLanes (__m256d x, __m256d mask) noexcept
+            __m128 stepLanes (__m256d x, __m256d mask) noexcept
             {
                 const auto previous1 = z1;
                 const auto previous2 = z2;
@@ -46,7 +46,7 @@ namespace biquadseries
             __m128d b0, b1, b2, a1, a2;
             __m128d z1, z2;
 
-            __m128d step (__m128d x) noexcept
+            __m128 step (__m128d x) noexcept
             {
                 const auto w = _mm_fnmadd_pd (a1, z1, _mm_fnmadd_pd (a2, z2, x));
                 const auto y = _mm_fmadd_pd (b0, w, _mm_fmadd_pd (b1, z1, _mm_mul_pd (b2, z2)));
@@ -54,7 +54,7 @@ namespace biquadseries
                 z1 = w;
                 const auto magnitude = _mm_andnot_pd (_mm_set1_pd (-0.0), y);
                 const auto kept = _mm_and_pd (_mm_cmpgt_pd (magnitude, _mm_set1_pd (1.0e-8)), y);
-                return _mm_cvtps_pd (_mm_cvtpd_ps (kept));
+                return _mm_cvtpd_ps (kept);
             }
         };
 
@@ -77,12 +77,11 @@ namespace biquadseries
 
             const auto firstInput = [&] (int i) { return _mm_setr_pd ((double) a[i], (double) b[i]); };
             const auto secondInput = [&] (int i) { return _mm_load_pd (waiting[i % lag]); };
-            const auto keepFirst = [&] (int i, __m256d y) { _mm_store_pd (waiting[i % lag], _mm256_castpd256_pd128 (y)); };
-            const auto writeSecond = [&] (int i, __m256d y)
+            const auto keepFirst = [&] (int i, __m128 y) { _mm_store_pd (waiting[i % lag], _mm_cvtps_pd (y)); };
+            const auto writeSecond = [&] (int i, __m128 y)
             {
-                const auto out = _mm256_extractf128_pd (y, 1);
-                a[i - lag] = (float) _mm_cvtsd_f64 (out);
-                b[i - lag] = (float) _mm_cvtsd_f64 (_mm_unpackhi_pd (out, out));
+                a[i - lag] = _mm_cvtss_f32 (_mm_shuffle_ps (y, y, 2));
+                b[i - lag] = _mm_cvtss_f32 (_mm_shuffle_ps (y, y, 3));
             };
 
             const auto started = numSamples < lag ? numSamples : lag;
@@ -104,15 +103,15 @@ namespace biquadseries
 
                 for (int k = 0; k < 4; ++k)
                 {
-                    const auto y = lanes.step (_mm256_set_m128d (secondInput (i + k), inputs[k]));
-                    keepFirst (i + k, y);
-                    outputs[k] = _mm_cvtpd_ps (_mm256_extractf128_pd (y, 1));
+                    outputs[k] = lanes.step (_mm256_set_m128d (secondInput (i + k), inputs[k]));
+                    keepFirst (i + k, outputs[k]);
                 }
 
-                const auto outputLow = _mm_movelh_ps (outputs[0], outputs[1]); // a0 b0 a1 b1
-                const auto outputHigh = _mm_movelh_ps (outputs[2], outputs[3]);
-                _mm_storeu_ps (a + i - lag, _mm_shuffle_ps (outputLow, outputHigh, _MM_SHUFFLE (2, 0, 2, 0)));
-                _mm_storeu_ps (b + i - lag, _mm_shuffle_ps (outputLow, outputHigh, _MM_SHUFFLE (3, 1, 3, 1)));
+                // The second filter's outputs sit in lanes 2 and 3.
+                const auto firstTwo = _mm_unpackhi_ps (outputs[0], outputs[1]); // a0 a1 b0 b1
+                const auto lastTwo = _mm_unpackhi_ps (outputs[2], outputs[3]);
+                _mm_storeu_ps (a + i - lag, _mm_movelh_ps (firstTwo, lastTwo));
+                _mm_storeu_ps (b + i - lag, _mm_movehl_ps (lastTwo, firstTwo));
             }
 
             for (; i < numSamples; ++i)
@@ -140,8 +139,8 @@ namespace biquadseries
             for (int i = 0; i < numSamples; ++i)
             {
                 const auto y = lanes.step (_mm_setr_pd ((double) a[i], (double) b[i]));
-                a[i] = (float) _mm_cvtsd_f64 (y);
-                b[i] = (float) _mm_cvtsd_f64 (_mm_unpackhi_pd (y, y));
+                a[i] = _mm_cvtss_f32 (y);
+                b[i] = _mm_cvtss_f32 (_mm_shuffle_ps (y, y, 1));
             }
 
             alignas (16) double z1[2];
