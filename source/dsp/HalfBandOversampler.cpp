@@ -1,5 +1,7 @@
 #include "dsp/HalfBandOversampler.h"
 
+#include "dsp/FiniteState.h"
+
 namespace
 {
     // juce::dsp::Oversampling's first 2x stage at maximum quality.
@@ -29,11 +31,11 @@ void HalfBandOversampler::design (CascadeType& cascade, float normalisedTransiti
 }
 
 template <typename CascadeType>
-void HalfBandOversampler::snapStatesToZero (CascadeType& cascade) noexcept
+void HalfBandOversampler::settleStates (CascadeType& cascade) noexcept
 {
     for (auto& section : cascade.state)
         for (auto& value : section)
-            if (! (value < -snapThreshold || value > snapThreshold))
+            if (! std::isfinite (value) || ! (value < -snapThreshold || value > snapThreshold))
                 value = 0.0f;
 }
 
@@ -46,7 +48,7 @@ HalfBandOversampler::HalfBandOversampler (const halfbandkernels::Kernels& kernel
     // The fractional delay that juce::dsp::Oversampling adds to round its latency up to whole samples.
     const juce::dsp::Oversampling<float> reference ((size_t) numChannels, 1,
         juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
-    const auto latency = reference.getLatencyInSamples();
+    const auto latency = reference.getLatencyInSamples(); // before initProcessing: without the compensation
     auto fractionalDelay = 1.0f - (latency - std::floor (latency));
 
     if (fractionalDelay == 1.0f)
@@ -58,6 +60,7 @@ HalfBandOversampler::HalfBandOversampler (const halfbandkernels::Kernels& kernel
     // here the fraction stays below 1.618, so no whole sample is left.
     downState.compensating = fractionalDelay > 0.0f;
     downState.compensationAlpha = (1.0f - fractionalDelay) / (1.0f + fractionalDelay);
+    latencyInSamples = juce::roundToInt (latency + fractionalDelay);
 }
 
 void HalfBandOversampler::prepare (int maxHostBlockSize)
@@ -85,7 +88,7 @@ juce::dsp::AudioBlock<float> HalfBandOversampler::processSamplesUp (const juce::
 
     kernels.upsample (up, input.getChannelPointer (0), input.getChannelPointer (1),
         oversampled.getWritePointer (0), oversampled.getWritePointer (1), numSamples);
-    snapStatesToZero (up);
+    settleStates (up);
     return juce::dsp::AudioBlock<float> (oversampled).getSubBlock (0, numSamples * factor);
 }
 
@@ -99,5 +102,9 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<float>& outp
 
     kernels.downsample (down, downState, oversampled.getReadPointer (0), oversampled.getReadPointer (1),
         output.getChannelPointer (0), output.getChannelPointer (1), numSamples);
-    snapStatesToZero (down);
+    settleStates (down);
+
+    for (auto* states : { &downState.delayedPathOutput, &downState.compensationInput, &downState.compensationOutput })
+        for (auto& value : *states)
+            FiniteState::restIfNotFinite (value);
 }

@@ -27,17 +27,23 @@ public:
     // Downsamples the internal buffer's first 2n samples into the n samples of the output block.
     void processSamplesDown (juce::dsp::AudioBlock<float>& output) noexcept;
 
+    // Host-rate samples by which the output trails the input, a whole number thanks to the compensation; the
+    // same for every sample rate.
+    int getLatencyInSamples() const noexcept { return latencyInSamples; }
+
 private:
     template <typename CascadeType>
     static void design (CascadeType& cascade, float normalisedTransitionWidth, float stopbandAmplitudeDb);
 
+    // After each block: tiny states to exact zero, as JUCE's filters do, and states that are not finite to rest.
     template <typename CascadeType>
-    static void snapStatesToZero (CascadeType& cascade) noexcept;
+    static void settleStates (CascadeType& cascade) noexcept;
 
     const halfbandkernels::Kernels& kernels;
     halfbandkernels::UpCascade up;
     halfbandkernels::DownCascade down;
     halfbandkernels::DownState downState;
+    int latencyInSamples = 0;
 
     juce::AudioBuffer<float> oversampled;
 };
