@@ -11,7 +11,7 @@ namespace
 {
     constexpr double rate = 48000.0;
     constexpr double secondsPerRepetition = 4.0;
-    constexpr int repetitions = 5;
+    constexpr int repetitions = 25; // each takes only milliseconds, so the best of many is the undisturbed figure
     const int blockSizes[] = { 64, 512, 4096 };
 
     // A control port of the peer, by its LV2 symbol, and the text its value should read as.
