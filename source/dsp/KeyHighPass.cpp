@@ -21,6 +21,13 @@ namespace
 
 void KeyHighPass::setCutoff (double sampleRate, float frequency) noexcept
 {
+    // The chain asks again at every block, mostly for the design it already has.
+    if (sampleRate == designedRate && frequency == designedFrequency)
+        return;
+
+    designedRate = sampleRate;
+    designedFrequency = frequency;
+
     // With Q 0.5 the denominator is (1 + K)^2 - 2 (1 - K^2) z^-1 + (1 - K)^2 z^-2, a double pole at (1 - K) / (1 + K);
     // a1 and a2 are taken from that pole, so the pair stays exactly on it.
     const auto k = std::tan (juce::MathConstants<double>::pi * (double) frequency / sampleRate);

@@ -36,4 +36,8 @@ private:
 
     double state1 = 0.0;
     double state2 = 0.0;
+
+    // What the coefficients were designed for; nothing yet.
+    double designedRate = 0.0;
+    float designedFrequency = -1.0f;
 };
