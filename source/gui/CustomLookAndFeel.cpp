@@ -1,4 +1,5 @@
 #include "CustomLookAndFeel.h"
+#include "SystemFallbackFont.h"
 
 #include <BinaryData.h>
 
@@ -23,6 +24,7 @@ CustomLookAndFeel::CustomLookAndFeel()
     defaultLookAndFeel.setDefaultSansSerifTypeface (
         juce::Typeface::createSystemTypefaceFor (BinaryData::Myriad_Pro_Light_ttf,
                                                  (size_t) BinaryData::Myriad_Pro_Light_ttfSize));
+    SystemFallbackFont::install();
 }
 
 CustomLookAndFeel::~CustomLookAndFeel() = default;
