@@ -99,12 +99,10 @@ bool PresetActionOverlay::keyPressed (const juce::KeyPress& key)
     return false;
 }
 
-// A shown dialog takes the keyboard, so that Return and Escape answer it.
+// A note belongs to one showing of the dialog. A shown dialog takes the keyboard, so that Return and Escape
+// answer it.
 void PresetActionOverlay::visibilityChanged()
 {
-    if (! isVisible())
-        return;
-
     failure.clear();
 
     if (isShowing())

@@ -17,7 +17,7 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     void visibilityChanged() override;
 
-    // Says in one line what went wrong, until the dialog is shown again.
+    // Says in one line what went wrong, until the dialog is hidden.
     void showFailure (const juce::String& text);
     juce::String getFailure() const { return failure; }
 
