@@ -17,8 +17,8 @@ packages=(
     lilv-utils x42-plugins lsp-plugins-lv2
     # headless display for editor tests
     xvfb xauth
-    # artwork and fonts
-    fonts-inter fonts-open-sans fonttools imagemagick
+    # artwork and fonts; DejaVu is the fallback typeface the tests draw user text beyond Latin-1 with
+    fonts-inter fonts-open-sans fonts-dejavu-core fonttools imagemagick
 )
 
 missing=()
