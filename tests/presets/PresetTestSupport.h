@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presets/PresetManager.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -18,34 +19,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace juce
-{
-    // JUCE's own step of its message loop; our tests run the loop themselves, as a host would.
-    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace presets_test
 {
-    // Runs the message loop until nothing is waiting: posted clicks, change notifications, text changes.
-    inline void dispatchPendingMessages()
-    {
-        while (juce::dispatchNextMessageOnSystemQueue (true))
-        {
-        }
-    }
-
-    // Runs the message loop until the condition holds (timers included) or a generous limit has passed;
-    // returns the condition, so a test asserts on what happened, never on how long it took.
-    inline bool dispatchUntil (const std::function<bool()>& condition)
-    {
-        for (int attempt = 0; attempt < 5000 && ! condition(); ++attempt)
-        {
-            dispatchPendingMessages();
-            juce::Thread::sleep (1);
-        }
-
-        return condition();
-    }
+    using message_loop::dispatchPendingMessages;
+    using message_loop::dispatchUntil;
 
     // Sets or clears an environment variable for the object's lifetime, then puts back what was there.
     class ScopedEnvironmentVariable
