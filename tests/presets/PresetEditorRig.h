@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetTestSupport.h"
+#include "support/MessageLoop.h"
 #include "presets/DeletePresetOverlay.h"
 #include "presets/PresetBox.h"
 #include "presets/SavePresetOverlay.h"
@@ -52,7 +52,7 @@ public:
         presets_test::tolerateBareXServer();
         addToDesktop (0);
         setVisible (true);
-        return presets_test::dispatchUntil ([this]
+        return message_loop::dispatchUntil ([this]
         {
             toFront (true);
             return getPeer() != nullptr && getPeer()->isFocused();
@@ -83,7 +83,7 @@ public:
     void click (juce::Button& button)
     {
         button.triggerClick();
-        presets_test::dispatchPendingMessages();
+        message_loop::dispatchPendingMessages();
     }
 
     juce::Image snapshot()
