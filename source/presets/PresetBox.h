@@ -37,7 +37,7 @@ private:
     PresetBoxLookAndFeel presetBoxLookAndFeel; // outlives the list that uses it
 
 public:
-    // The editor sets the save and delete buttons' click handlers.
+    // Public so that the editor can set the save and delete buttons' click handlers.
     juce::ComboBox presetList;
     PressButton nextButton { PressButton::nextType };
     PressButton previousButton { PressButton::previousType };

@@ -105,7 +105,7 @@ TEST_F (PresetRenderingTest, TheOpenListIsFlatWithItsHeadingsAndTheShownPresetIn
     juce::PopupMenu::dismissAllActiveMenus();
     dispatchPendingMessages();
 
-    EXPECT_GE (menu->getWidth(), rig.box.presetList.getWidth());
+    EXPECT_GE (image.getWidth(), rig.box.presetList.getWidth());
     EXPECT_TRUE (isNear (image.getPixelAt (2, image.getHeight() - 2), juce::Colour (69, 76, 88)));
     // "Vocal", the shown preset, is the last row: its text is white, the others' grey.
     const auto rowHeight = rig.box.presetList.getHeight() - (int) ((float) rig.box.presetList.getHeight() * -0.1f);
