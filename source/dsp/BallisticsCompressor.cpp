@@ -1,5 +1,6 @@
 #include "dsp/BallisticsCompressor.h"
 
+#include "dsp/FiniteState.h"
 #include "dsp/StageKernels.h"
 
 void BallisticsCompressor::prepare (const juce::dsp::ProcessSpec& spec)
@@ -108,9 +109,13 @@ void BallisticsCompressor::processStages (BallisticsCompressor* const (&compress
         {
             auto& c = *compressors[k];
             c.envelope[ch] = stages[k].envelopeA;
+            FiniteState::restIfNotFinite (c.envelope[ch]);
 
             if (paired)
+            {
                 c.envelope[ch + 1] = stages[k].envelopeB;
+                FiniteState::restIfNotFinite (c.envelope[ch + 1]);
+            }
 
             if (numSamples > 0)
                 c.currentGain.store (stages[k].lastGain);

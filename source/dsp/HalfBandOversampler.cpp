@@ -1,5 +1,7 @@
 #include "dsp/HalfBandOversampler.h"
 
+#include "dsp/FiniteState.h"
+
 #include <xsimd/xsimd.hpp>
 
 namespace
@@ -90,11 +92,11 @@ void HalfBandOversampler::design (CascadeType& cascade, float normalisedTransiti
 }
 
 template <typename CascadeType>
-void HalfBandOversampler::snapStatesToZero (CascadeType& cascade) noexcept
+void HalfBandOversampler::settleStates (CascadeType& cascade) noexcept
 {
     for (auto& section : cascade.state)
         for (auto& value : section)
-            if (! (value < -snapThreshold || value > snapThreshold))
+            if (! std::isfinite (value) || ! (value < -snapThreshold || value > snapThreshold))
                 value = 0.0f;
 }
 
@@ -106,7 +108,7 @@ HalfBandOversampler::HalfBandOversampler()
     // The fractional delay that juce::dsp::Oversampling adds to round its latency up to whole samples.
     const juce::dsp::Oversampling<float> reference ((size_t) numChannels, 1,
         juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
-    const auto latency = reference.getLatencyInSamples();
+    const auto latency = reference.getLatencyInSamples(); // before initProcessing: without the compensation
     auto fractionalDelay = 1.0f - (latency - std::floor (latency));
 
     if (fractionalDelay == 1.0f)
@@ -118,6 +120,7 @@ HalfBandOversampler::HalfBandOversampler()
     // here the fraction stays below 1.618, so no whole sample is left.
     compensating = fractionalDelay > 0.0f;
     compensationAlpha = (1.0f - fractionalDelay) / (1.0f + fractionalDelay);
+    latencyInSamples = juce::roundToInt (latency + fractionalDelay);
 }
 
 void HalfBandOversampler::prepare (int maxHostBlockSize)
@@ -160,7 +163,7 @@ juce::dsp::AudioBlock<float> HalfBandOversampler::processSamplesUp (const juce::
     }
 
     cascade.storeStates (up);
-    snapStatesToZero (up);
+    settleStates (up);
     return juce::dsp::AudioBlock<float> (oversampled).getSubBlock (0, numSamples * factor);
 }
 
@@ -210,5 +213,9 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<float>& outp
     compensationInput = { compensationInputLeft, compensationInputRight };
     compensationOutput = { compensationOutputLeft, compensationOutputRight };
     cascade.storeStates (down);
-    snapStatesToZero (down);
+    settleStates (down);
+
+    for (auto* states : { &delayedPathOutput, &compensationInput, &compensationOutput })
+        for (auto& value : *states)
+            FiniteState::restIfNotFinite (value);
 }

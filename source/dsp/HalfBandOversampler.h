@@ -25,6 +25,10 @@ public:
     // Downsamples the internal buffer's first 2n samples into the n samples of the output block.
     void processSamplesDown (juce::dsp::AudioBlock<float>& output) noexcept;
 
+    // Host-rate samples by which the output trails the input, a whole number thanks to the compensation; the
+    // same for every sample rate.
+    int getLatencyInSamples() const noexcept { return latencyInSamples; }
+
 private:
     static constexpr size_t numLanes = 4; // left direct, right direct, left delayed, right delayed path
 
@@ -44,8 +48,9 @@ private:
     template <typename CascadeType>
     static void design (CascadeType& cascade, float normalisedTransitionWidth, float stopbandAmplitudeDb);
 
+    // After each block: tiny states to exact zero, as JUCE's filters do, and states that are not finite to rest.
     template <typename CascadeType>
-    static void snapStatesToZero (CascadeType& cascade) noexcept;
+    static void settleStates (CascadeType& cascade) noexcept;
 
     Cascade<4, 3> up;
     Cascade<3, 3> down;
@@ -56,6 +61,7 @@ private:
     bool compensating = false;
     std::array<float, numChannels> compensationInput {};
     std::array<float, numChannels> compensationOutput {};
+    int latencyInSamples = 0;
 
     juce::AudioBuffer<float> oversampled;
 };

@@ -1,41 +1,48 @@
 #include "dsp/KeyHighPass.h"
 
-#include <juce_dsp/juce_dsp.h>
+#include <juce_core/juce_core.h>
 #include <xsimd/xsimd.hpp>
 
 namespace
 {
-    constexpr float keyFilterQ = 0.5f;
     constexpr double snapThreshold = 1.0e-8;
 
-    void snapToZero (double& value) noexcept
+    // Tiny values go to exact zero, as juce::dsp::IIR::Filter does after every block, so that a decaying key settles
+    // to silence; values that are not finite go back to rest. True when the value was finite.
+    bool settle (double& value) noexcept
     {
-        if (! (value < -snapThreshold || value > snapThreshold))
+        const auto finite = std::isfinite (value);
+
+        if (! finite || ! (value < -snapThreshold || value > snapThreshold))
             value = 0.0;
+
+        return finite;
     }
 }
 
 void KeyHighPass::setCutoff (double sampleRate, float frequency) noexcept
 {
-    const auto coefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (sampleRate, frequency, keyFilterQ);
-    const auto a0Inverse = 1.0f / coefficients[3];
-    b0 = coefficients[0] * a0Inverse;
-    b1 = coefficients[1] * a0Inverse;
-    b2 = coefficients[2] * a0Inverse;
-    a1 = coefficients[4] * a0Inverse;
-    a2 = coefficients[5] * a0Inverse;
+    // With Q 0.5 the denominator is (1 + K)^2 - 2 (1 - K^2) z^-1 + (1 - K)^2 z^-2, a double pole at (1 - K) / (1 + K);
+    // a1 and a2 are taken from that pole, so the pair stays exactly on it.
+    const auto k = std::tan (juce::MathConstants<double>::pi * (double) frequency / sampleRate);
+    const auto pole = (1.0 - k) / (1.0 + k);
+    const auto gain = 1.0 / ((1.0 + k) * (1.0 + k));
+    b0 = gain;
+    b1 = -2.0 * gain;
+    b2 = gain;
+    a1 = -2.0 * pole;
+    a2 = pole * pole;
 
     // y = b0 x + s1; s1' = b1 x - a1 y + s2; s2' = b2 x - a2 y, that is s' = A s + B x with
     // A = [-a1 1; -a2 0] and B = [b1 - a1 b0; b2 - a2 b0]. Two steps: s'' = A^2 s + A B x + B x'.
-    const double da1 = a1, da2 = a2;
-    stepB1 = (double) b1 - da1 * (double) b0;
-    stepB2 = (double) b2 - da2 * (double) b0;
-    twoStepA11 = da1 * da1 - da2;
-    twoStepA12 = -da1;
-    twoStepA21 = da1 * da2;
-    twoStepA22 = -da2;
-    twoStepFirstInput1 = -da1 * stepB1 + stepB2;
-    twoStepFirstInput2 = -da2 * stepB1;
+    stepB1 = b1 - a1 * b0;
+    stepB2 = b2 - a2 * b0;
+    twoStepA11 = a1 * a1 - a2;
+    twoStepA12 = -a1;
+    twoStepA21 = a1 * a2;
+    twoStepA22 = -a2;
+    twoStepFirstInput1 = -a1 * stepB1 + stepB2;
+    twoStepFirstInput2 = -a2 * stepB1;
 }
 
 void KeyHighPass::reset() noexcept
@@ -44,7 +51,7 @@ void KeyHighPass::reset() noexcept
     state2 = 0.0;
 }
 
-void KeyHighPass::processPair (KeyHighPass& first, float* firstSamples, KeyHighPass& second, float* secondSamples,
+bool KeyHighPass::processPair (KeyHighPass& first, float* firstSamples, KeyHighPass& second, float* secondSamples,
     size_t numSamples) noexcept
 {
     // One lane per filter.
@@ -110,10 +117,13 @@ void KeyHighPass::processPair (KeyHighPass& first, float* firstSamples, KeyHighP
     first.state2 = states[0];
     second.state2 = states[1];
 
-    // As juce::dsp::IIR::Filter does after every block, so that a decaying key settles to exact silence.
+    auto finite = true;
+
     for (auto* filter : { &first, &second })
     {
-        snapToZero (filter->state1);
-        snapToZero (filter->state2);
+        finite = settle (filter->state1) && finite;
+        finite = settle (filter->state2) && finite;
     }
+
+    return finite;
 }

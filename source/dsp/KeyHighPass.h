@@ -2,10 +2,13 @@
 
 #include <cstddef>
 
-// Second-order high-pass (Q 0.5) on a limiter unit's key, with the coefficients of
-// juce::dsp::IIR::ArrayCoefficients::makeHighPass. It runs in double precision two samples per step: each step
-// waits on the one before through one product and two sums, half the wait of a sample-by-sample biquad, and the
-// result is closer to the exact filter than a single-precision biquad gets at these low cut-offs.
+// Second-order high-pass (Q 0.5) on a limiter unit's key: the design of
+// juce::dsp::IIR::ArrayCoefficients::makeHighPass, computed and kept in double precision. Its two poles coincide
+// just inside the unit circle, where single-precision coefficients would scatter them by the square root of their
+// rounding: at a 20 Hz cut-off and an oversampled rate above a megahertz, that puts one outside. It runs in double
+// precision two samples per step: each step waits on the one before through one product and two sums, half the
+// wait of a sample-by-sample biquad, and the result is closer to the exact filter than a single-precision biquad
+// gets at these low cut-offs.
 class KeyHighPass
 {
 public:
@@ -14,12 +17,13 @@ public:
 
     void reset() noexcept;
 
-    // Filters both channels in place, each through its own filter; the two run side by side.
-    static void processPair (KeyHighPass& first, float* firstSamples, KeyHighPass& second, float* secondSamples,
+    // Filters both channels in place, each through its own filter; the two run side by side. False when a sample
+    // that was not finite reached a filter, which leaves that filter at rest for the next block.
+    static bool processPair (KeyHighPass& first, float* firstSamples, KeyHighPass& second, float* secondSamples,
         size_t numSamples) noexcept;
 
     // The transposed direct form II coefficients, normalised to a0 = 1.
-    float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+    double b0 = 0.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
 
 private:
     // The state update s' = A s + B x of the transposed direct form II, once and twice over.

@@ -1,5 +1,7 @@
 #include "dsp/LimiterChain.h"
 
+#include "dsp/FiniteState.h"
+
 namespace
 {
     // The first stage of every unit is a fixed 4:1 compressor above -10 dBFS.
@@ -81,6 +83,9 @@ void LimiterChain::processUnits (juce::dsp::AudioBlock<float>& audio, juce::dsp:
         processMidSide (audio, key);
     else
         processStereo (audio, key);
+
+    for (auto* makeUp : { &stereoMakeUpGain, &midMakeUpGain, &sideMakeUpGain })
+        FiniteState::restIfNotFinite (*makeUp);
 }
 
 void LimiterChain::configureUnit (const Unit& unit) noexcept
@@ -122,6 +127,17 @@ void LimiterChain::applyMakeUp (const Unit& unit, juce::dsp::AudioBlock<float>& 
         audio.multiplyBy (unit.makeUpGain);
 }
 
+void LimiterChain::restStages (const Unit& unit) noexcept
+{
+    for (const auto index : { unit.firstStage, unit.firstStage + 1 })
+    {
+        if (unit.settings.normalType)
+            normalStages[index].reset();
+        else
+            aggressiveStages[index].reset();
+    }
+}
+
 void LimiterChain::processStereo (juce::dsp::AudioBlock<float>& audio, juce::dsp::AudioBlock<float>& key) noexcept
 {
     const Unit stereo { stereoSettings, stereoFirst, stereoMakeUpGain };
@@ -129,10 +145,18 @@ void LimiterChain::processStereo (juce::dsp::AudioBlock<float>& audio, juce::dsp
     for (auto& filter : stereoSideChainFilter)
         filter.setCutoff (oversampledRate, stereoSettings.sideChainFrequency);
 
-    KeyHighPass::processPair (stereoSideChainFilter[0], key.getChannelPointer (0), stereoSideChainFilter[1],
-        key.getChannelPointer (1), key.getNumSamples());
+    const auto keyWasFinite = KeyHighPass::processPair (stereoSideChainFilter[0], key.getChannelPointer (0),
+        stereoSideChainFilter[1], key.getChannelPointer (1), key.getNumSamples());
     unitGainReduction.exchange (runStages (stereo, audio, key));
     applyMakeUp (stereo, audio);
+
+    if (! keyWasFinite)
+    {
+        restStages (stereo);
+
+        for (auto& filter : stereoSideChainFilter)
+            filter.reset();
+    }
 }
 
 void LimiterChain::processMidSide (juce::dsp::AudioBlock<float>& audio, const juce::dsp::AudioBlock<float>& key) noexcept
@@ -167,8 +191,8 @@ void LimiterChain::processMidSide (juce::dsp::AudioBlock<float>& audio, const ju
     encode (audio, midBlock.getChannelPointer (0), sideBlock.getChannelPointer (0));
     encode (key, midKeyBlock.getChannelPointer (0), sideKeyBlock.getChannelPointer (0));
 
-    KeyHighPass::processPair (midSideChainFilter, midKeyBlock.getChannelPointer (0), sideSideChainFilter,
-        sideKeyBlock.getChannelPointer (0), numSamples);
+    const auto keysWereFinite = KeyHighPass::processPair (midSideChainFilter, midKeyBlock.getChannelPointer (0),
+        sideSideChainFilter, sideKeyBlock.getChannelPointer (0), numSamples);
 
     const auto midGain = runStages (mid, midBlock, midKeyBlock);
     const auto sideGain = runStages (side, sideBlock, sideKeyBlock);
@@ -176,6 +200,15 @@ void LimiterChain::processMidSide (juce::dsp::AudioBlock<float>& audio, const ju
 
     applyMakeUp (mid, midBlock);
     applyMakeUp (side, sideBlock);
+
+    // Left or right not finite reaches both keys.
+    if (! keysWereFinite)
+    {
+        restStages (mid);
+        restStages (side);
+        midSideChainFilter.reset();
+        sideSideChainFilter.reset();
+    }
 
     const auto* midSamples = midBlock.getChannelPointer (0);
     const auto* sideSamples = sideBlock.getChannelPointer (0);

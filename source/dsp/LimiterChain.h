@@ -66,6 +66,11 @@ private:
     float runStages (const Unit& unit, juce::dsp::AudioBlock<float>& audio, juce::dsp::AudioBlock<float>& key) noexcept;
     static void applyMakeUp (const Unit& unit, juce::dsp::AudioBlock<float>& audio) noexcept;
 
+    // After a block whose key held a sample that was not finite, the unit's stages and key filters start afresh:
+    // the stages can hold a finite but absurd reduction by then (an infinite level reads as hundreds of decibels),
+    // which would take their release time to fade.
+    void restStages (const Unit& unit) noexcept;
+
     void processStereo (juce::dsp::AudioBlock<float>& audio, juce::dsp::AudioBlock<float>& key) noexcept;
     void processMidSide (juce::dsp::AudioBlock<float>& audio, const juce::dsp::AudioBlock<float>& key) noexcept;
 

@@ -1,5 +1,6 @@
 #include "dsp/LogDomainCompressor.h"
 
+#include "dsp/FiniteState.h"
 #include "dsp/StageKernels.h"
 
 namespace
@@ -160,5 +161,8 @@ void LogDomainCompressor::processStages (LogDomainCompressor* const (&compressor
     }
 
     for (size_t k = 0; k < numStages; ++k)
+    {
         compressors[k]->smoothedReductionDb = stages[k].smoothedReductionDb;
+        FiniteState::restIfNotFinite (compressors[k]->smoothedReductionDb);
+    }
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cmath>
+#include <limits>
+
 // The last two steps of every output sample: the optional soft clip and the ceiling.
 namespace OutputShaping
 {
@@ -14,5 +17,12 @@ namespace OutputShaping
     inline float clampToCeiling (float y, float ceiling) noexcept
     {
         return y > ceiling ? ceiling : (y < -ceiling ? -ceiling : y);
+    }
+
+    // The shaped sample y of x, or silence where x is not finite: the clamp would let a NaN through, and an
+    // infinity carries no level worth keeping. Written as a comparison, so that the loops around it vectorise.
+    inline float silenceIfNotFinite (float x, float y) noexcept
+    {
+        return std::abs (x) <= std::numeric_limits<float>::max() ? y : 0.0f;
     }
 }

@@ -207,16 +207,20 @@ void SecondOrderIIRFilter::filterInSeries (SecondOrderIIRFilter* const (&filters
 
         for (size_t f = 0; f < numFilters; ++f)
         {
-            filters[f]->z1[(size_t) ch] = stateA[f].z1;
-            filters[f]->z2[(size_t) ch] = stateA[f].z2;
+            filters[f]->storeState ((size_t) ch, stateA[f].z1, stateA[f].z2);
 
             if (paired)
-            {
-                filters[f]->z1[(size_t) ch + 1] = stateB[f].z1;
-                filters[f]->z2[(size_t) ch + 1] = stateB[f].z2;
-            }
+                filters[f]->storeState ((size_t) ch + 1, stateB[f].z1, stateB[f].z2);
         }
     }
+}
+
+void SecondOrderIIRFilter::storeState (size_t channel, double stateZ1, double stateZ2) noexcept
+{
+    // A state that is not finite would keep every later batch from being measured: the channel starts from rest.
+    const auto finite = std::isfinite (stateZ1) && std::isfinite (stateZ2);
+    z1[channel] = finite ? stateZ1 : 0.0;
+    z2[channel] = finite ? stateZ2 : 0.0;
 }
 
 void SecondOrderIIRFilter::process (juce::AudioBuffer<float>& buffer) noexcept

@@ -32,6 +32,8 @@ public:
     static SecondOrderIIRFilter makeKWeightingHighPass();
 
 private:
+    void storeState (size_t channel, double stateZ1, double stateZ2) noexcept;
+
     template <size_t numFilters>
     static void filterInSeries (SecondOrderIIRFilter* const (&filters)[numFilters], juce::AudioBuffer<float>& buffer, int numChannels) noexcept;
 

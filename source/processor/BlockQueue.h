@@ -44,20 +44,13 @@ public:
         return scope.blockSize1 + scope.blockSize2 > 0;
     }
 
-    // Producer side: visits every slot that holds no waiting item, without making any readable.
+    // Producer side: visits every slot, waiting or free, without moving the positions. The visitor itself must
+    // keep clear of a slot that the consumer may be reading at that moment.
     template <typename Visitor>
-    void forEachFreeSlot (Visitor&& visitor)
+    void forEachSlot (Visitor&& visitor)
     {
-        int start1, size1, start2, size2;
-        fifo.prepareToWrite (fifo.getFreeSpace(), start1, size1, start2, size2);
-
-        for (int i = 0; i < size1; ++i)
-            visitor (slots[(size_t) (start1 + i)]);
-
-        for (int i = 0; i < size2; ++i)
-            visitor (slots[(size_t) (start2 + i)]);
-
-        fifo.finishedWrite (0);
+        for (auto& slot : slots)
+            visitor (slot);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 
+#include "dsp/FiniteState.h"
 #include "dsp/OutputShaping.h"
 #include "presets/PresetManager.h"
 #include "processor/ParameterIds.h"
@@ -117,8 +118,11 @@ PluginProcessor::~PluginProcessor() = default;
 
 const juce::String PluginProcessor::getName() const { return productName; }
 
-void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+void PluginProcessor::prepareToPlay (double sampleRate, int hostBlockSize)
 {
+    // Longer blocks are processed in parts of the prepared size, so a host that announces empty blocks still gets
+    // everything limited.
+    const auto samplesPerBlock = juce::jmax (hostBlockSize, minimumBlockSize);
     const auto numChannels = getMainBusNumInputChannels();
     const auto oversampledBlockSize = samplesPerBlock * oversamplingFactor;
 
@@ -143,6 +147,9 @@ void PluginProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     oversampling = std::make_unique<HalfBandOversampler>();
     oversampling->prepare (samplesPerBlock);
 
+    // The host delays everything else by as much, so a parallel dry path stays aligned with ours.
+    setLatencySamples (oversampling->getLatencyInSamples());
+
     const auto batchLength = blocksPerLoudnessBatch * samplesPerBlock;
     loudnessMeter.prepare (sampleRate, getTotalNumInputChannels(), batchLength);
     loudnessBatchBuffer.setSize (getTotalNumInputChannels(), batchLength);
@@ -164,8 +171,12 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 {
     const juce::ScopedNoDenormals noDenormals;
 
+    // Nothing to limit with: silence, never the unlimited input.
     if (oversampling == nullptr || buffer.getNumChannels() < 2)
+    {
+        buffer.clear();
         return;
+    }
 
     const auto numSamples = buffer.getNumSamples();
 
@@ -174,10 +185,6 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
         processPreparedBlock (buffer);
         return;
     }
-
-    // Prepared for empty blocks only: nothing fits the buffers, so the audio passes as it came.
-    if (preparedBlockSize <= 0)
-        return;
 
     // A host that sends more than it announced gets its block processed in parts that fit the buffers.
     for (int start = 0; start < numSamples; start += preparedBlockSize)
@@ -215,6 +222,9 @@ void PluginProcessor::processPreparedBlock (juce::AudioBuffer<float>& buffer) no
     outputGainSmoother.setTargetValue (outGainParam->get());
     processingBuffer.applyGain (outputGainSmoother.getNextValue());
     applyOutputStage (buffer, ceiling);
+
+    for (auto* smoother : { &inputGainSmoother, &outputGainSmoother })
+        FiniteState::restIfNotFinite (*smoother);
 
     gainReduction.exchange (limiterChain.unitGainReduction.load());
 
@@ -320,10 +330,11 @@ void PluginProcessor::applyOutputStage (juce::AudioBuffer<float>& buffer, float 
         // Two loops, so that each one vectorises.
         if (softClip)
             for (int i = 0; i < numSamples; ++i)
-                destination[i] = OutputShaping::clampToCeiling (OutputShaping::softClip (source[i]), ceiling);
+                destination[i] = OutputShaping::silenceIfNotFinite (source[i],
+                    OutputShaping::clampToCeiling (OutputShaping::softClip (source[i]), ceiling));
         else
             for (int i = 0; i < numSamples; ++i)
-                destination[i] = OutputShaping::clampToCeiling (source[i], ceiling);
+                destination[i] = OutputShaping::silenceIfNotFinite (source[i], OutputShaping::clampToCeiling (source[i], ceiling));
     }
 }
 

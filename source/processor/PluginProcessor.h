@@ -115,8 +115,10 @@ private:
     void applyOutputStage (juce::AudioBuffer<float>& buffer, float ceiling) const noexcept;
     void collectLoudnessBatch (const juce::AudioBuffer<float>& buffer) noexcept;
 
-    // Host block size of the last preparation; longer blocks are processed in parts of this size.
+    // Host block size of the last preparation, at least minimumBlockSize; longer blocks are processed in parts of
+    // this size.
     int preparedBlockSize = 0;
+    static constexpr int minimumBlockSize = 64;
 
     // Samples per channel collected in the loudness batch so far: its blocks follow one another whatever their lengths.
     int loudnessBatchLength = 0;

@@ -1,37 +1,67 @@
 #include "processor/SampleBlockFifo.h"
 
-void SampleBlockFifo::resizeAndClear (Slot& slot, Preparation preparation)
+void SampleBlockFifo::resizeAndClear (juce::AudioBuffer<float>& samples, int blockLength)
 {
-    slot.samples.setSize (1, preparation.blockLength, false, true, true);
-    slot.samples.clear();
-    slot.generation = preparation.generation;
+    samples.setSize (1, blockLength, false, true, true);
+    samples.clear();
 }
 
 void SampleBlockFifo::prepare (int blockLength)
 {
     bufferToFill.setSize (1, blockLength, false, true, true);
-
-    producerPreparation = { producerPreparation.generation + 1, blockLength };
-    publishedPreparation.store (producerPreparation);
-
-    // Slots that wait, or that the consumer is copying, belong to the consumer: it renews them when it reads them.
-    blocks.forEachFreeSlot ([this] (Slot& slot) { resizeAndClear (slot, producerPreparation); });
-
+    preparedLength.store (blockLength);
+    blocks.forEachSlot ([this, blockLength] (Slot& slot) { prepareSlot (slot, blockLength); });
     fifoIndex = 0;
+}
+
+void SampleBlockFifo::prepareSlot (Slot& slot, int blockLength)
+{
+    for (;;)
+    {
+        auto access = (int) free;
+
+        if (slot.access.compare_exchange_strong (access, preparing))
+        {
+            resizeAndClear (slot.samples, blockLength);
+            slot.access.store (free);
+            return;
+        }
+
+        // The consumer is copying it: mark it, and the consumer resizes it before letting go. When the consumer
+        // let go in between, the slot is free again; it cannot take this slot once more while we prepare.
+        if (access == readingPassedByPreparation
+            || slot.access.compare_exchange_strong (access, readingPassedByPreparation))
+            return;
+    }
+}
+
+void SampleBlockFifo::letGoOf (Slot& slot)
+{
+    for (;;)
+    {
+        auto access = (int) reading;
+
+        if (slot.access.compare_exchange_strong (access, free))
+            return;
+
+        // Taken back before the length is loaded, so a preparation after this point marks the slot again.
+        slot.access.store (reading);
+        resizeAndClear (slot.samples, preparedLength.load());
+    }
 }
 
 void SampleBlockFifo::handOverFullBlock() noexcept
 {
-    blocks.writeNext ([this] (Slot& slot)
-    {
-        slot.samples.makeCopyOf (bufferToFill, true);
-        slot.generation = producerPreparation.generation;
-    });
+    // Every slot has the prepared length, so the copy only copies samples.
+    blocks.writeNext ([this] (Slot& slot) { slot.samples.makeCopyOf (bufferToFill, true); });
     fifoIndex = 0;
 }
 
 void SampleBlockFifo::pushSample (float sample) noexcept
 {
+    if (bufferToFill.getNumSamples() == 0)
+        return;
+
     if (fifoIndex == bufferToFill.getNumSamples())
         handOverFullBlock();
 
@@ -67,11 +97,17 @@ bool SampleBlockFifo::popBlock (juce::AudioBuffer<float>& destination)
 {
     return blocks.readNext ([this, &destination] (Slot& slot)
     {
-        const auto preparation = publishedPreparation.load();
+        auto access = (int) free;
 
-        if (slot.generation != preparation.generation)
-            resizeAndClear (slot, preparation);
+        if (! slot.access.compare_exchange_strong (access, reading))
+        {
+            // A preparation is clearing this waiting block: it is a silent block of the new length.
+            destination.setSize (1, preparedLength.load(), false, false, true);
+            destination.clear();
+            return;
+        }
 
         destination = slot.samples;
+        letGoOf (slot);
     });
 }

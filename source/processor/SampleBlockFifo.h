@@ -11,9 +11,11 @@
 class SampleBlockFifo
 {
 public:
-    // Producer side; may run while the consumer pops. Waiting blocks stay waiting, as silent blocks of the new length.
+    // Producer side; may run while the consumer pops. Sizes every slot, so pushing never allocates; waiting
+    // blocks stay waiting, as silent blocks of the new length.
     void prepare (int blockLength);
 
+    // Ignored until the queue is prepared with a length of at least 1.
     void pushSample (float sample) noexcept;
 
     // pushSample of 0.5 * (left[i] + right[i]) for every i, a stretch at a time.
@@ -24,27 +26,32 @@ public:
     bool popBlock (juce::AudioBuffer<float>& destination);
 
 private:
-    // Which preparation a slot's samples belong to; a slot of an earlier one reads as silence.
-    struct Preparation
+    // A preparation sizes every slot, also the one the consumer may be copying at that moment. The slot's
+    // access state says who holds its samples besides the queue's own positions; whichever side holds a slot
+    // last leaves it at the prepared length, and neither side ever waits for the other.
+    enum Access
     {
-        int generation = 0;
-        int blockLength = 0;
+        free, // nobody beyond what the queue's positions grant
+        reading, // the consumer is copying it
+        readingPassedByPreparation, // and a preparation went by: the consumer resizes it before letting go
+        preparing // the producer's preparation is resizing and clearing it
     };
 
     struct Slot
     {
         juce::AudioBuffer<float> samples;
-        int generation = 0;
+        std::atomic<int> access { free };
     };
 
-    static void resizeAndClear (Slot& slot, Preparation preparation);
+    static void resizeAndClear (juce::AudioBuffer<float>& samples, int blockLength);
+    void prepareSlot (Slot& slot, int blockLength);
+    void letGoOf (Slot& slot);
     void handOverFullBlock() noexcept;
 
     int fifoIndex = 0;
     BlockQueue<Slot> blocks;
     juce::AudioBuffer<float> bufferToFill;
 
-    Preparation producerPreparation; // the producer's own copy
-    std::atomic<Preparation> publishedPreparation { Preparation {} }; // stored by prepare, loaded by popBlock
-    static_assert (std::atomic<Preparation>::is_always_lock_free);
+    // Stored by prepare before it visits the slots, loaded by the consumer.
+    std::atomic<int> preparedLength { 0 };
 };

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <thread>
+#include <vector>
 
 // Counts every heap allocation that the counting thread makes while counting is on: the global operator new is
 // replaced for this binary, and, outside the sanitizer builds (whose runtimes own malloc), so is malloc, which
@@ -115,40 +117,82 @@ TEST (AllocationCounter, SeesAllocationsOfTheCountingThread)
     EXPECT_EQ (counted.count(), CORVAN_COUNTS_MALLOC ? 3 : 2);
 }
 
+// Who empties the analyser queues while the blocks run: nobody (they fill up and drop), the audio thread itself
+// between blocks, or another thread at any moment, as the editor's analyser does.
+enum class QueueReader
+{
+    none,
+    betweenBlocks,
+    otherThread
+};
+
 struct Variant
 {
     bool midSide;
     bool normalType;
+    QueueReader reader;
 };
 
 class ProcessBlockAllocationTest : public testing::TestWithParam<Variant>
 {
+protected:
+    void popBothQueues (juce::AudioBuffer<float>& destination)
+    {
+        for (auto* fifo : { &rig.processor.inputAnalyzerFifo, &rig.processor.outputAnalyzerFifo })
+            while (fifo->popBlock (destination))
+                ++blocksPopped;
+    }
+
+    ProcessorRig rig;
+    std::atomic<int> blocksPopped { 0 };
 };
 
-// After preparation and a first loudness batch, many blocks of varying length, reset requests and batch analyses
-// included, allocate nothing; parameters change between blocks as a host's automation would.
+// After each preparation, many blocks of varying length, reset requests and batch analyses included, allocate
+// nothing; parameters change between blocks as a host's automation would, and halfway through the host prepares
+// again for longer blocks, as the wrapper does on the audio thread before a block longer than any before.
 TEST_P (ProcessBlockAllocationTest, AllocatesNothingOncePrepared)
 {
     using namespace ParameterIds;
-    ProcessorRig rig;
-    rig.set (midSideMode, GetParam().midSide ? 1.0f : 0.0f);
-    rig.set (limiterType, GetParam().normalType ? 1.0f : 0.0f);
+    const auto& param = GetParam();
+    rig.set (midSideMode, param.midSide ? 1.0f : 0.0f);
+    rig.set (limiterType, param.normalType ? 1.0f : 0.0f);
     rig.set (section (stereoPrefix, autoGainSuffix), 1.0f);
     rig.set (section (midPrefix, autoGainSuffix), 1.0f);
     rig.set (section (stereoPrefix, clippingSuffix), 1.0f);
     rig.set (section (stereoPrefix, threshSuffix), 0.5f);
     rig.prepare (48000.0, 512);
 
+    std::atomic<bool> reading { true };
+    std::thread analyser;
+
+    if (param.reader == QueueReader::otherThread)
+        analyser = std::thread ([&]
+        {
+            juce::AudioBuffer<float> destination;
+
+            while (reading.load())
+            {
+                popBothQueues (destination);
+                std::this_thread::yield();
+            }
+        });
+
     const auto programme = chaintest::pinkNoise (48000 * 4, 1.0f);
-    juce::AudioBuffer<float> block (2, 512);
+    juce::AudioBuffer<float> block (2, 1024);
+    juce::AudioBuffer<float> popped;
     juce::MidiBuffer midi;
     const int lengths[] = { 512, 480, 1, 0, 256, 512, 77 };
+    constexpr int longerBlock = 1024;
+    constexpr int preparedAgainAt = 200;
     int position = 0;
     int allocationsWhileProcessing = 0;
 
     for (int index = 0; index < 400; ++index)
     {
-        const auto length = lengths[(size_t) index % std::size (lengths)];
+        if (index == preparedAgainAt)
+            rig.prepare (48000.0, longerBlock);
+
+        const auto length = index >= preparedAgainAt && index % 3 == 0 ? longerBlock : lengths[(size_t) index % std::size (lengths)];
 
         if (position + length > programme.getNumSamples())
             position = 0;
@@ -166,20 +210,42 @@ TEST_P (ProcessBlockAllocationTest, AllocatesNothingOncePrepared)
         if (index % 40 == 39)
             rig.set (section (stereoPrefix, sideChainFrequencySuffix), 20.0f + (float) index);
 
-        if (index < 60)
         {
+            const CountedAllocations counted;
             rig.processor.processBlock (block, midi);
-            continue;
+            allocationsWhileProcessing += counted.count();
         }
 
-        const CountedAllocations counted;
-        rig.processor.processBlock (block, midi);
-        allocationsWhileProcessing += counted.count();
+        if (param.reader == QueueReader::betweenBlocks)
+            popBothQueues (popped);
+        else if (param.reader == QueueReader::otherThread)
+            std::this_thread::yield();
     }
+
+    reading.store (false);
+
+    if (analyser.joinable())
+        analyser.join();
 
     EXPECT_EQ (allocationsWhileProcessing, 0);
     EXPECT_NE (rig.processor.currentLoudness.load(), 0.0f);
+
+    // The queues went round several times over, so every slot was written after each preparation.
+    if (param.reader == QueueReader::betweenBlocks)
+    {
+        EXPECT_GT (blocksPopped.load(), 4 * 30);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P (ModesAndTypes, ProcessBlockAllocationTest,
-    testing::Values (Variant { false, false }, Variant { false, true }, Variant { true, false }, Variant { true, true }));
+INSTANTIATE_TEST_SUITE_P (ModesTypesAndReaders, ProcessBlockAllocationTest,
+    testing::ValuesIn ([]
+    {
+        std::vector<Variant> variants;
+
+        for (const auto reader : { QueueReader::none, QueueReader::betweenBlocks, QueueReader::otherThread })
+            for (const auto midSide : { false, true })
+                for (const auto normalType : { false, true })
+                    variants.push_back ({ midSide, normalType, reader });
+
+        return variants;
+    }()));

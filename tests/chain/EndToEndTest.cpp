@@ -108,3 +108,64 @@ TEST_P (DefaultSettingsTest, KeepASineAtMinusTwentyDecibelsAtItsLevel)
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, DefaultSettingsTest, testing::Values (hosting::Format::vst3, hosting::Format::lv2));
+
+struct LatencyCase
+{
+    hosting::Format format;
+    double rate;
+};
+
+class ReportedLatencyTest : public testing::TestWithParam<LatencyCase>
+{
+};
+
+// A host compensates what the plug-in reports: an impulse must come out exactly that many samples late, measured
+// by the centre of its response (its group delay at low frequencies), so a parallel dry path lines up.
+TEST_P (ReportedLatencyTest, IsTheDelayOfAnImpulseThroughThePlugIn)
+{
+    const auto& param = GetParam();
+    hosting::PluginLoader loader;
+    auto loaded = loader.loadCorvanLimit (param.format, param.rate, blockSize);
+    ASSERT_NE (loaded.instance, nullptr) << loaded.error;
+    auto& instance = *loaded.instance;
+    ASSERT_TRUE (hosting::prepareStereo (instance, param.rate, blockSize));
+
+    // Well below the first stage's -10 dB threshold in the oversampled key, so nothing is limited.
+    constexpr int impulseAt = 1000;
+    constexpr float impulse = 0.1f;
+    juce::AudioBuffer<float> input (2, 16384);
+    input.clear();
+
+    for (int channel = 0; channel < 2; ++channel)
+        input.setSample (channel, impulseAt, impulse);
+
+    const auto output = hosting::render (instance, input, blockSize);
+
+    // The VST3 host hears of the change on the message thread, the LV2 host reads the plug-in's latency port
+    // after each run; both have done so now.
+    hosting::runMessageLoopFor (50);
+    const auto reported = instance.getLatencySamples();
+    instance.releaseResources();
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        double sum = 0.0, moment = 0.0;
+
+        for (int i = 0; i < output.getNumSamples(); ++i)
+        {
+            const auto sample = (double) output.getSample (channel, i);
+            sum += sample;
+            moment += (i - impulseAt) * sample;
+        }
+
+        EXPECT_NEAR (sum, (double) impulse, 1.0e-4) << "channel " << channel;
+        EXPECT_NEAR (moment / sum, reported, 0.01) << "channel " << channel;
+    }
+
+    EXPECT_GT (reported, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (FormatsAndRates, ReportedLatencyTest,
+    testing::Values (LatencyCase { hosting::Format::vst3, 44100.0 }, LatencyCase { hosting::Format::vst3, 48000.0 },
+        LatencyCase { hosting::Format::vst3, 96000.0 }, LatencyCase { hosting::Format::lv2, 44100.0 },
+        LatencyCase { hosting::Format::lv2, 48000.0 }, LatencyCase { hosting::Format::lv2, 96000.0 }));

@@ -36,6 +36,10 @@ TEST (HalfBandOversampler, GivesTheSamplesOfJuceOversamplingAtMaximumQualityWith
     HalfBandOversampler oversampler;
     oversampler.prepare (maxBlock);
 
+    const auto referenceLatency = reference.getLatencyInSamples();
+    EXPECT_NEAR (referenceLatency, std::round (referenceLatency), 1.0e-4f);
+    EXPECT_EQ (oversampler.getLatencyInSamples(), juce::roundToInt (referenceLatency));
+
     juce::Random random (3);
     int blockIndex = 0;
 
@@ -161,4 +165,50 @@ TEST (KeyHighPass, DecaysToExactSilence)
 
     KeyHighPass::processPair (left, block.getWritePointer (0), right, block.getWritePointer (1), 1024);
     EXPECT_EQ (block.getMagnitude (0, 1024), 0.0f);
+}
+
+// Stable at every rate a host may run at, up to twice the highest (768 kHz), at both ends of the key frequency
+// range: an impulse dies away to exact silence, and a tone a decade above the cut-off passes at its level.
+TEST (KeyHighPass, StaysStableWithItsCutOffAtEveryRate)
+{
+    for (const auto rate : { 16000.0, 88200.0, 384000.0, 1200000.0, 1536000.0 })
+    {
+        for (const auto cutoff : { 20.0f, 400.0f })
+        {
+            KeyHighPass left, right;
+            left.setCutoff (rate, cutoff);
+            right.setCutoff (rate, cutoff);
+
+            juce::AudioBuffer<float> block (2, 4096);
+            block.clear();
+            block.setSample (0, 0, 1.0f);
+            const auto numBlocks = (int) (rate / 4096.0) + 1; // a second
+
+            for (int round = 0; round < numBlocks; ++round)
+            {
+                KeyHighPass::processPair (left, block.getWritePointer (0), right, block.getWritePointer (1), 4096);
+                block.clear();
+            }
+
+            KeyHighPass::processPair (left, block.getWritePointer (0), right, block.getWritePointer (1), 4096);
+            EXPECT_EQ (block.getMagnitude (0, 4096), 0.0f) << rate << " Hz, cut-off " << cutoff;
+
+            // A tone ten times the cut-off, measured over 20 cycles once 20 have let the filter settle.
+            const auto toneFrequency = 10.0 * (double) cutoff;
+            const auto cycle = rate / toneFrequency;
+            const auto toneLength = (int) (40.0 * cycle);
+            juce::AudioBuffer<float> tone (2, toneLength);
+
+            for (int i = 0; i < toneLength; ++i)
+                for (int channel = 0; channel < 2; ++channel)
+                    tone.setSample (channel, i, (float) std::sin (juce::MathConstants<double>::twoPi * toneFrequency * i / rate));
+
+            KeyHighPass::processPair (left, tone.getWritePointer (0), right, tone.getWritePointer (1), (size_t) toneLength);
+            const auto settled = (int) (20.0 * cycle);
+
+            // |H| of the second-order high-pass with Q 0.5 a decade above its cut-off: 100 / 101
+            EXPECT_NEAR (tone.getRMSLevel (0, settled, toneLength - settled) * std::sqrt (2.0f), 100.0f / 101.0f, 0.01f)
+                << rate << " Hz, cut-off " << cutoff;
+        }
+    }
 }

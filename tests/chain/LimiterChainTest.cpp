@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 // The limiter units on their own, at the oversampled rate of a 44.1 kHz host.
 namespace
 {
@@ -206,3 +209,49 @@ TEST (LimiterChainMidSide, KeyIsLeftAsItCameAndStagesOfTheOtherModeAreNotTouched
     EXPECT_EQ (rig.chain.aggressiveStages[LimiterChain::stereoSecond].currentGain.load(), 0.0f);
     EXPECT_EQ (rig.chain.normalStages[LimiterChain::midSecond].currentGain.load(), 0.0f);
 }
+
+// A key sample that is not finite spoils the block it is in; the next block is limited as by a chain just prepared.
+struct BadKeyCase
+{
+    float value;
+    bool midSide;
+    bool normalType;
+};
+
+class BadKeySampleTest : public testing::TestWithParam<BadKeyCase>
+{
+};
+
+TEST_P (BadKeySampleTest, LeavesTheUnitsAsTheyWereWhenPrepared)
+{
+    const auto& param = GetParam();
+    ChainRig rig (param.midSide, param.normalType), fresh (param.midSide, param.normalType);
+
+    auto spoiled = chaintest::pinkNoise (512, 1.0f);
+    spoiled.setSample (0, 100, param.value);
+    rig.process (spoiled);
+
+    const auto next = chaintest::pinkNoise (512, 1.0f, 3);
+    const auto output = rig.process (next);
+    const auto expected = fresh.process (next);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < next.getNumSamples(); ++i)
+            ASSERT_EQ (output.getSample (channel, i), expected.getSample (channel, i)) << "channel " << channel << " sample " << i;
+
+    EXPECT_LT (chaintest::peak (output), chaintest::peak (next));
+}
+
+INSTANTIATE_TEST_SUITE_P (ValuesModesAndTypes, BadKeySampleTest,
+    testing::ValuesIn ([]
+    {
+        std::vector<BadKeyCase> cases;
+
+        for (const auto value : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                 -std::numeric_limits<float>::infinity() })
+            for (const auto midSide : { false, true })
+                for (const auto normalType : { false, true })
+                    cases.push_back ({ value, midSide, normalType });
+
+        return cases;
+    }()));

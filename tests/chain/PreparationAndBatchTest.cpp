@@ -63,7 +63,12 @@ TEST_P (PreparationTest, SizesEverythingForTwiceTheHostRateAndBlock)
 
     EXPECT_FLOAT_EQ (processor.limiterChain.stereoSideChainFilter[0].b0, param.keyB0);
     EXPECT_FLOAT_EQ (processor.limiterChain.midSideChainFilter.b0, param.keyB0);
-    EXPECT_EQ (processor.getLatencySamples(), 0);
+
+    // The oversampler's whole-sample latency, reported so that the host can line other paths up with ours.
+    juce::dsp::Oversampling<float> reference (2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, true);
+    reference.initProcessing (1024);
+    EXPECT_EQ (processor.getLatencySamples(), juce::roundToInt (reference.getLatencyInSamples()));
+    EXPECT_GT (processor.getLatencySamples(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (HostRates, PreparationTest,

@@ -220,15 +220,57 @@ TEST (LongerBlockThanPrepared, IsProcessedInPartsInsteadOfOverrunningTheBuffers)
             ASSERT_EQ (fromLongBlock.getSample (channel, i), fromPreparedBlocks.getSample (channel, i));
 }
 
-TEST (LongerBlockThanPrepared, PassesAudioUnchangedAfterAPreparationForEmptyBlocks)
+// Whatever the host does, no sample leaves above the ceiling: a host that processes before preparing gets silence,
+// and one that prepared for empty blocks and then sends full ones still gets them limited.
+TEST (UnpreparedProcessor, OutputsSilence)
 {
     ProcessorRig rig;
-    rig.prepare (48000.0, 0);
+    const auto output = rig.process (chaintest::pinkNoise (512, 4.0f));
+    EXPECT_EQ (chaintest::peak (output), 0.0f);
+}
 
-    const auto input = chaintest::pinkNoise (256, 0.5f);
-    const auto output = rig.process (input);
+TEST (LongerBlockThanPrepared, IsStillLimitedAfterAPreparationForEmptyBlocks)
+{
+    ProcessorRig rig;
+    rig.set (stereo (ceilingSuffix), 0.5f);
+    rig.set (stereo (threshSuffix), 0.5f);
+    rig.prepare (48000.0, 0);
+    const auto ceiling = rig.processor.stereoCeilingParam->get(); // 0.5 on the parameter's steps
+
+    const auto input = chaintest::pinkNoise (48000, 4.0f);
+    const auto output = rig.stream (input, 512);
+
+    EXPECT_LE (chaintest::peak (output), ceiling);
+    EXPECT_GT (output.getRMSLevel (0, 4800, 48000 - 4800), 0.1f);
+}
+
+// The 20 Hz key high-pass at twice the host rate must stay stable at the highest rates hosts run at; an unstable
+// one swamps the detector, and the limiter then reduces everything to silence.
+class HighSampleRateTest : public testing::TestWithParam<double>
+{
+};
+
+TEST_P (HighSampleRateTest, KeepsLimitingWithoutFallingSilent)
+{
+    const auto rate = GetParam();
+    const auto numSamples = (int) rate / 2;
+    ProcessorRig rig;
+    rig.set (stereo (threshSuffix), 0.5f);
+    rig.prepare (rate, 1024);
+
+    const auto input = chaintest::pinkNoise (numSamples, 1.0f);
+    const auto output = rig.stream (input, 1024);
+    const auto lastTenth = numSamples / 10;
 
     for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < input.getNumSamples(); ++i)
-            ASSERT_EQ (output.getSample (channel, i), input.getSample (channel, i));
+    {
+        const auto inputLevel = input.getRMSLevel (channel, numSamples - lastTenth, lastTenth);
+        const auto outputLevel = output.getRMSLevel (channel, numSamples - lastTenth, lastTenth);
+        EXPECT_TRUE (std::isfinite (outputLevel)) << "channel " << channel;
+        EXPECT_GT (outputLevel, 0.5f * inputLevel) << "channel " << channel;
+    }
+
+    EXPECT_LE (chaintest::peak (output), 1.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P (HostRates, HighSampleRateTest, testing::Values (192000.0, 384000.0, 600000.0, 768000.0));

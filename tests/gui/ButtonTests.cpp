@@ -1,8 +1,7 @@
+#include "ControlTestSupport.h"
 #include "gui/ImageToggleButton.h"
 #include "gui/PressButton.h"
 #include "processor/ParameterIds.h"
-#include "processor/PluginProcessor.h"
-#include "support/MessageLoop.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>
@@ -11,7 +10,7 @@
 
 namespace
 {
-    using message_loop::dispatchPendingMessages;
+    using controls::dispatchPendingMessages;
 
     bool isNear (juce::Colour actual, juce::Colour expected, int tolerance)
     {
@@ -180,11 +179,12 @@ TEST (PressButtonTest, AtItsEditorSizeTheFaceFollowsTheMouse)
     EXPECT_GT (shareAlike (normal, stretched (embedded (BinaryData::nextPreset_png, BinaryData::nextPreset_pngSize), 26, 27)), 0.98);
 }
 
+// A switch needs nothing but a parameter state.
 class ImageToggleButtonTest : public testing::Test
 {
 protected:
-    PluginProcessor processor;
-    juce::AudioProcessorValueTreeState& state = processor.valueTreeState;
+    controls::ParameterStateProcessor processor;
+    juce::AudioProcessorValueTreeState& state = processor.state;
 };
 
 TEST_F (ImageToggleButtonTest, FollowsItsParameterBothWays)
@@ -201,18 +201,18 @@ TEST_F (ImageToggleButtonTest, FollowsItsParameterBothWays)
     toggle.triggerClick();
     dispatchPendingMessages();
     EXPECT_TRUE (toggle.getToggleState());
-    EXPECT_TRUE (processor.midSideModeParam->get());
+    EXPECT_FLOAT_EQ (processor.get (ParameterIds::midSideMode), 1.0f);
     EXPECT_GT (shareAlike (paint (toggle), on), 0.98);
 
     // The host's automation, on its own thread, flips the switch.
-    std::thread host ([this] { processor.midSideModeParam->setValueNotifyingHost (0.0f); });
+    std::thread host ([this] { processor.set (ParameterIds::midSideMode, 0.0f); });
     host.join();
     dispatchPendingMessages();
     EXPECT_FALSE (toggle.getToggleState());
     EXPECT_GT (shareAlike (paint (toggle), off), 0.98);
 
     // And on the message thread, as a preset load does, at once.
-    processor.midSideModeParam->setValueNotifyingHost (1.0f);
+    processor.set (ParameterIds::midSideMode, 1.0f);
     EXPECT_TRUE (toggle.getToggleState());
 }
 
@@ -227,7 +227,7 @@ TEST_F (ImageToggleButtonTest, ShowsItsStateWhateverTheMouseDoesWithNothingBehin
     for (const auto isOn : { false, true })
     {
         SCOPED_TRACE (isOn);
-        processor.stereoClippingParam->setValueNotifyingHost (isOn ? 1.0f : 0.0f);
+        processor.set (clipping, isOn ? 1.0f : 0.0f);
         const auto expected = isOn ? stretched (embedded (BinaryData::smallToggleOn_png, BinaryData::smallToggleOn_pngSize), 15, 17)
                                    : stretched (embedded (BinaryData::smallToggleOff_png, BinaryData::smallToggleOff_pngSize), 15, 17);
 

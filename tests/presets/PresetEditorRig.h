@@ -1,14 +1,10 @@
 #pragma once
 
 #include "support/MessageLoop.h"
+#include "support/TestDisplay.h"
 #include "presets/DeletePresetOverlay.h"
 #include "presets/PresetBox.h"
 #include "presets/SavePresetOverlay.h"
-
-namespace presets_test
-{
-    void tolerateBareXServer();
-}
 
 // The preset parts of the editor, placed and wired as the editor wires them: the box in the 38-pixel top strip
 // of a 1250 x 375 window, the save dialog and the delete confirmation over the whole window.
@@ -49,7 +45,9 @@ public:
     // Puts the window on the (virtual) screen and waits until it has the keyboard, as a click would give it.
     bool showOnDesktop()
     {
-        presets_test::tolerateBareXServer();
+        if (! openTestDisplay())
+            return false;
+
         addToDesktop (0);
         setVisible (true);
         return message_loop::dispatchUntil ([this]

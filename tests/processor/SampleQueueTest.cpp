@@ -95,3 +95,21 @@ TEST_F (SampleBlockFifoTest, PreparingAgainLeavesWaitingBlocksAsSilenceOfTheNewL
     EXPECT_EQ (block.getSample (0, 0), 1000.0f) << "samples of the unfinished block before the preparation are lost";
     EXPECT_EQ (block.getSample (0, 255), 1255.0f);
 }
+
+TEST_F (SampleBlockFifoTest, IgnoresSamplesUntilPreparedWithALengthOfAtLeastOne)
+{
+    pushRamp (10);
+    EXPECT_EQ (fifo.getNumCompleteBlocksAvailable(), 0);
+
+    fifo.prepare (0);
+    pushRamp (10);
+    EXPECT_EQ (fifo.getNumCompleteBlocksAvailable(), 0);
+    EXPECT_FALSE (fifo.popBlock (block));
+
+    fifo.prepare (4);
+    nextSample = 0;
+    pushRamp (5);
+    ASSERT_TRUE (fifo.popBlock (block));
+    EXPECT_EQ (block.getNumSamples(), 4);
+    EXPECT_EQ (block.getSample (0, 3), 3.0f);
+}

@@ -6,16 +6,17 @@
 
 namespace juce
 {
-    // One step of JUCE's own message loop; the test binaries run the loop themselves, as a host would.
+    // The message loop's own step, which the test binaries drive by hand: they run no modal loops.
     bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 }
 
 namespace message_loop
 {
-    // Runs the message loop until nothing is waiting: posted clicks, change notifications, text changes.
+    // Delivers everything already posted to the message thread, as a later turn of the message loop would:
+    // clicks, change notifications, text changes.
     inline void dispatchPendingMessages()
     {
-        while (juce::dispatchNextMessageOnSystemQueue (true))
+        for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
         {
         }
     }

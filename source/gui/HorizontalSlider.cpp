@@ -1,0 +1,55 @@
+#include "HorizontalSlider.h"
+
+#include <BinaryData.h>
+
+namespace
+{
+const juce::Colour barLeftColour { 0xff252525 };
+// Kept free right of the travel for the thumb at the maximum and the end of the outline.
+constexpr int rightMargin = 15;
+constexpr float outlineOverhang = 10.0f;
+constexpr float outlineCornerSize = 2.0f;
+constexpr float outlineThickness = 1.0f;
+// The bar is a third of the height, its top at 40 % of it.
+constexpr double barTopDivisor = 2.5;
+constexpr int barOffset = 5;
+} // namespace
+
+HorizontalSlider::HorizontalSlider (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
+{
+    horizontalSliderLookAndFeel.thumb = juce::ImageCache::getFromMemory (BinaryData::SliderThumb_png,
+                                                                         BinaryData::SliderThumb_pngSize);
+    setSliderStyle (juce::Slider::LinearHorizontal);
+    setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, *this);
+    setLookAndFeel (&horizontalSliderLookAndFeel);
+}
+
+HorizontalSlider::~HorizontalSlider()
+{
+    setLookAndFeel (nullptr);
+}
+
+void HorizontalSlider::HorizontalSliderLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int, int, int width,
+                                                                           int height, float sliderPos, float, float,
+                                                                           juce::Slider::SliderStyle, juce::Slider&)
+{
+    auto barTop = (double) height / barTopDivisor;
+    auto middle = (float) height / 2.0f;
+
+    g.setGradientFill (juce::ColourGradient (barLeftColour, 0.0f, middle, juce::Colours::white, (float) width, middle,
+                                             false));
+    g.fillRect (0, (int) barTop, (int) sliderPos + barOffset, height / 3);
+
+    g.setColour (juce::Colours::black);
+    g.drawRoundedRectangle ({ 0.0f, (float) barTop, (float) width + outlineOverhang, (float) height / 3.0f },
+                            outlineCornerSize, outlineThickness);
+
+    g.drawImage (thumb, { sliderPos, 0.0f, (float) height, (float) height }, juce::RectanglePlacement::stretchToFit);
+}
+
+juce::Slider::SliderLayout HorizontalSlider::HorizontalSliderLookAndFeel::getSliderLayout (juce::Slider& slider)
+{
+    auto w = slider.getWidth();
+    return { { 0, 0, w - juce::jmin (w, rightMargin), slider.getHeight() }, {} };
+}

@@ -1,0 +1,36 @@
+#include "HorizontalThresholdSlider.h"
+
+namespace
+{
+const char* const accentColour = "FFF96565";
+constexpr float markerWidth = 2.0f, lineThickness = 1.0f;
+} // namespace
+
+HorizontalThresholdSlider::HorizontalThresholdSlider (juce::AudioProcessorValueTreeState& state,
+                                                      const juce::String& parameterId)
+{
+    setSliderStyle (juce::Slider::LinearHorizontal);
+    setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, *this);
+    setLookAndFeel (&thresholdSliderLookAndFeel);
+}
+
+HorizontalThresholdSlider::~HorizontalThresholdSlider()
+{
+    setLookAndFeel (nullptr);
+}
+
+void HorizontalThresholdSlider::ThresholdSliderLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int, int, int,
+                                                                                   int height, float sliderPos,
+                                                                                   float, float,
+                                                                                   juce::Slider::SliderStyle,
+                                                                                   juce::Slider&)
+{
+    g.setColour (juce::Colour::fromString (accentColour));
+    g.drawRect (juce::Rectangle<float> ((float) (int) sliderPos, 0.0f, markerWidth, (float) height), lineThickness);
+}
+
+juce::Slider::SliderLayout HorizontalThresholdSlider::ThresholdSliderLookAndFeel::getSliderLayout (juce::Slider& slider)
+{
+    return { slider.getLocalBounds(), {} };
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "gui/SliderBase.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// An image knob bound to one parameter: it shows the frame of a vertical filmstrip that matches the value.
+// Type 0 is the big knob (threshold, ceiling), type 1 the medium knob that prints its value (attack, release,
+// width) and type 2 the dry/wet knob.
+class RotaryKnob : public SliderBase
+{
+public:
+    RotaryKnob (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, int type);
+    ~RotaryKnob() override;
+
+    struct RotaryLookAndFeel : public juce::LookAndFeel_V4
+    {
+        void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPosProportional,
+                               float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
+
+        // Square frames stacked top to bottom; the frame side is the image width.
+        juce::Image filmstrip;
+        bool showValueText = false;
+        // The knob's own copy of the slider range, taken once the attachment has set it.
+        juce::NormalisableRange<float> range;
+    };
+
+private:
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    RotaryLookAndFeel rotaryLookAndFeel;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RotaryKnob)
+};

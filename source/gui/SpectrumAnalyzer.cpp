@@ -1,0 +1,99 @@
+#include "gui/SpectrumAnalyzer.h"
+#include "gui/EmbeddedTypeface.h"
+
+#include <BinaryData.h>
+
+namespace
+{
+const juce::Colour inputTraceColour { 0xff6f737b };
+const juce::Colour outputTraceColour { 0xffe79e79 };
+
+constexpr int refreshRateHz = 60;
+constexpr float traceThickness = 1.0f;
+constexpr float cornerRadius = 10.0f;
+
+// The plot's margins in the analyser, and the trace's inset in the plot, in logical pixels.
+constexpr float plotLeftMargin = 45.0f, plotTopMargin = 12.0f, plotRightMargin = 32.0f, plotBottomMargin = 2.0f;
+constexpr float traceInset = 4.0f;
+
+// The traces sit this far above the trace area, to line up with the scale in the artwork behind them.
+constexpr float traceRaise = 7.0f;
+} // namespace
+
+SpectrumAnalyzer::SpectrumAnalyzer (SampleBlockFifo& inputFifo, SampleBlockFifo& outputFifo,
+                                    const std::atomic<double>& hostSampleRate)
+    : sampleRate (hostSampleRate)
+    , inputChannel (inputFifo)
+    , outputChannel (outputFifo)
+{
+    startTimerHz (refreshRateHz);
+
+    // Set on the framework's default look-and-feel, so every component's default font follows.
+    juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypeface (
+        EmbeddedTypeface::create (BinaryData::Segoe_UI_ttf, (size_t) BinaryData::Segoe_UI_ttfSize));
+}
+
+float SpectrumAnalyzer::getDisplayScale() const
+{
+    // The local bounds stand for a screen rectangle here: they pick the display the editor is meant for.
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getLocalBounds()))
+        return (float) display->scale;
+
+    return 1.0f;
+}
+
+juce::Rectangle<int> SpectrumAnalyzer::getPlotArea() const
+{
+    auto plot = getLocalBounds().toFloat();
+    plot.removeFromLeft (plotLeftMargin);
+    plot.removeFromTop (plotTopMargin);
+    plot.removeFromRight (plotRightMargin);
+    plot.removeFromBottom (plotBottomMargin);
+    return (plot * getDisplayScale()).getSmallestIntegerContainer();
+}
+
+juce::Rectangle<int> SpectrumAnalyzer::getTraceArea() const
+{
+    const auto scale = getDisplayScale();
+    auto trace = (getPlotArea().toFloat() / scale).getSmallestIntegerContainer().toFloat();
+    trace.removeFromTop (traceInset);
+    trace.removeFromBottom (traceInset);
+    return (trace * scale).getSmallestIntegerContainer();
+}
+
+void SpectrumAnalyzer::timerCallback()
+{
+    if (! isShowing())
+        return;
+
+    const auto traceArea = getTraceArea().toFloat();
+    const auto rate = sampleRate.load();
+    const auto inputChanged = inputChannel.update (traceArea, rate);
+    const auto outputChanged = outputChannel.update (traceArea, rate);
+
+    if (inputChanged || outputChanged)
+        repaint();
+}
+
+void SpectrumAnalyzer::paint (juce::Graphics& g)
+{
+    const auto scale = getDisplayScale();
+    const auto trace = (getTraceArea().toFloat() / scale).getSmallestIntegerContainer();
+    const auto toLogical = juce::AffineTransform::scale (1.0f / scale)
+                               .translated ((float) trace.getX(), (float) trace.getY() - traceRaise);
+
+    // The clip keeps the rounded line ends off the plot's left and right edges.
+    const auto edge = (int) (traceInset / scale);
+    const juce::Graphics::ScopedSaveState savedState (g);
+    g.reduceClipRegion (trace.getX() + edge, trace.getY(), juce::jmax (0, trace.getWidth() - 2 * edge),
+                        juce::jmax (0, trace.getHeight()));
+
+    for (const auto& [channel, colour] : { std::pair { &inputChannel, inputTraceColour },
+                                           std::pair { &outputChannel, outputTraceColour } })
+    {
+        auto path = channel->getLatestPath().createPathWithRoundedCorners (cornerRadius);
+        path.applyTransform (toLogical);
+        g.setColour (colour);
+        g.strokePath (path, juce::PathStrokeType (traceThickness));
+    }
+}

@@ -1,0 +1,51 @@
+#include "ThresholdSlider.h"
+
+namespace
+{
+const char* const accentColour = "FFF96565";
+// The margins keep the whole tag inside the component at both ends of the travel.
+constexpr int travelMargin = 8;
+constexpr float lineThickness = 1.0f, lineHeight = 2.0f;
+// The tag: a quarter of the width, 15 pixels tall, centred on the line, 2 pixels left of the middle.
+constexpr float tagLeftRatio = 0.375f, tagWidthRatio = 0.25f, tagShift = 2.0f;
+constexpr float tagHeight = 15.0f, tagCornerSize = 7.0f;
+constexpr float tagFontHeight = 11.0f;
+} // namespace
+
+ThresholdSlider::ThresholdSlider (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
+{
+    setSliderStyle (juce::Slider::LinearVertical);
+    setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, *this);
+    setLookAndFeel (&thresholdSliderLookAndFeel);
+}
+
+ThresholdSlider::~ThresholdSlider()
+{
+    setLookAndFeel (nullptr);
+}
+
+void ThresholdSlider::ThresholdSliderLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int, int, int width, int,
+                                                                         float sliderPos, float, float,
+                                                                         juce::Slider::SliderStyle, juce::Slider&)
+{
+    auto w = (float) width;
+    juce::Rectangle<float> tag (tagLeftRatio * w - tagShift, sliderPos - tagHeight / 2.0f, tagWidthRatio * w, tagHeight);
+
+    g.setColour (juce::Colour::fromString (accentColour));
+    g.drawRect (juce::Rectangle<float> (0.0f, (float) (int) sliderPos, w, lineHeight), lineThickness);
+    g.fillRoundedRectangle (tag, tagCornerSize);
+
+    g.setColour (juce::Colours::white);
+    g.setFont (g.getCurrentFont().withHeight (tagFontHeight));
+    g.drawFittedText ("Threshold", { (int) tag.getX(), (int) tag.getY(), (int) tag.getWidth(), (int) tag.getHeight() },
+                      juce::Justification::centred, 1, 0.0f);
+}
+
+juce::Slider::SliderLayout ThresholdSlider::ThresholdSliderLookAndFeel::getSliderLayout (juce::Slider& slider)
+{
+    auto h = slider.getHeight();
+    auto top = juce::jmin (h, travelMargin);
+    auto bottom = juce::jmin (h - top, travelMargin);
+    return { { 0, top, slider.getWidth(), h - top - bottom }, {} };
+}

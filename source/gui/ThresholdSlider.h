@@ -1,0 +1,29 @@
+#pragma once
+
+#include "gui/LinearSliderLookAndFeel.h"
+#include "gui/SliderBase.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// A section's threshold line over the spectrum analyser: a line across the full width with a rounded "Threshold"
+// tag. The value follows the mouse position.
+class ThresholdSlider : public SliderBase
+{
+public:
+    ThresholdSlider (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId);
+    ~ThresholdSlider() override;
+
+    struct ThresholdSliderLookAndFeel : public LinearSliderLookAndFeel
+    {
+        void drawLinearSliderThumb (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                    float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
+                                    juce::Slider& slider) override;
+        juce::Slider::SliderLayout getSliderLayout (juce::Slider& slider) override;
+    };
+
+private:
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    ThresholdSliderLookAndFeel thresholdSliderLookAndFeel;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThresholdSlider)
+};

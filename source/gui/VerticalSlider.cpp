@@ -1,0 +1,50 @@
+#include "VerticalSlider.h"
+
+#include <BinaryData.h>
+
+namespace
+{
+const juce::Colour barBottomColour { 0xff252525 };
+// Share of the height kept below the travel, so the thumb at the minimum still shows most of itself.
+constexpr float bottomMarginRatio = 0.05f;
+constexpr float barLeftRatio = 0.3f, barWidthRatio = 0.4f;
+// The bar starts under the thumb and runs past the bottom of the travel.
+constexpr float barOffset = 5.0f;
+} // namespace
+
+VerticalSlider::VerticalSlider (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
+{
+    verticalSliderLookAndFeel.thumb = juce::ImageCache::getFromMemory (BinaryData::SliderThumb_png,
+                                                                       BinaryData::SliderThumb_pngSize);
+    setSliderStyle (juce::Slider::LinearVertical);
+    setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, *this);
+    setLookAndFeel (&verticalSliderLookAndFeel);
+    setSliderSnapsToMousePosition (false);
+}
+
+VerticalSlider::~VerticalSlider()
+{
+    setLookAndFeel (nullptr);
+}
+
+void VerticalSlider::VerticalSliderLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int, int, int width,
+                                                                       int height, float sliderPos, float, float,
+                                                                       juce::Slider::SliderStyle, juce::Slider&)
+{
+    auto w = (float) width;
+    auto h = (float) height;
+
+    g.setGradientFill (juce::ColourGradient (juce::Colours::white, 0.0f, 0.0f, barBottomColour, 0.0f, h, false));
+    g.fillRect (juce::Rectangle<float> (barLeftRatio * w, sliderPos + barOffset, barWidthRatio * w,
+                                        h - sliderPos + barOffset));
+    g.drawImage (thumb, { 0.0f, sliderPos, w, w }, juce::RectanglePlacement::stretchToFit);
+}
+
+juce::Slider::SliderLayout VerticalSlider::VerticalSliderLookAndFeel::getSliderLayout (juce::Slider& slider)
+{
+    auto w = slider.getWidth();
+    auto h = slider.getHeight();
+    auto margin = juce::jmin (h, juce::roundToInt ((float) h * bottomMarginRatio));
+    return { { 0, 0, w, h - margin }, {} };
+}

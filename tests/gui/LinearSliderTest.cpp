@@ -1,0 +1,333 @@
+#include "ControlTestSupport.h"
+#include "gui/HorizontalSlider.h"
+#include "gui/HorizontalThresholdSlider.h"
+#include "gui/ThresholdSlider.h"
+#include "gui/VerticalSlider.h"
+
+#include <optional>
+
+using namespace controls;
+
+namespace
+{
+const juce::Colour accent { 0xfff96565 };
+
+bool near (juce::Colour actual, juce::Colour expected, int tolerance = 3)
+{
+    return std::abs (actual.getAlpha() - expected.getAlpha()) <= tolerance
+           && std::abs (actual.getRed() - expected.getRed()) <= tolerance
+           && std::abs (actual.getGreen() - expected.getGreen()) <= tolerance
+           && std::abs (actual.getBlue() - expected.getBlue()) <= tolerance;
+}
+
+// The first row of a column, or the first column of a row, with anything drawn in it.
+std::optional<int> firstInkedRow (const juce::Image& image, int x)
+{
+    for (int y = 0; y < image.getHeight(); ++y)
+        if (image.getPixelAt (x, y).getAlpha() > 0)
+            return y;
+
+    return std::nullopt;
+}
+
+std::optional<int> firstInkedColumn (const juce::Image& image, int y)
+{
+    for (int x = 0; x < image.getWidth(); ++x)
+        if (image.getPixelAt (x, y).getAlpha() > 0)
+            return x;
+
+    return std::nullopt;
+}
+
+int inkedPixelsOutside (const juce::Image& image, juce::Rectangle<int> area)
+{
+    int count = 0;
+
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (! area.contains (x, y) && image.getPixelAt (x, y).getAlpha() > 0)
+                ++count;
+
+    return count;
+}
+
+void click (juce::Component& control, juce::Point<float> at, juce::ModifierKeys mods = leftButton)
+{
+    control.mouseDown (mouseEvent (control, at, mods, at));
+    control.mouseUp (mouseEvent (control, at, mods.withoutMouseButtons(), at));
+}
+
+class LinearSliderTest : public testing::Test
+{
+protected:
+    ParameterStateProcessor processor;
+};
+
+struct TravelCase
+{
+    const char* name;
+    int height;
+    float value;
+    int thumbTop;
+};
+
+void PrintTo (const TravelCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class VerticalSliderTravel : public testing::TestWithParam<TravelCase>
+{
+protected:
+    ParameterStateProcessor processor;
+};
+} // namespace
+
+// The thumb's top edge runs from the bottom of the slider bounds, which leave 5 % of the height free, up to y 0.
+TEST_P (VerticalSliderTravel, ThumbTopFollowsTheValue)
+{
+    const auto& c = GetParam();
+    VerticalSlider slider (processor.state, unitId);
+    slider.setSize (12, c.height);
+    processor.set (unitId, c.value);
+
+    auto image = render (slider);
+    // Column 1 lies left of the bar: only the thumb draws there.
+    EXPECT_EQ (firstInkedRow (image, 1), c.thumbTop);
+    // The thumb is stretched to the slider's width; its red middle line lies half way down.
+    auto middle = image.getPixelAt (6, c.thumbTop + 6);
+    EXPECT_GT (middle.getRed(), middle.getGreen() + 60) << middle.toDisplayString (true);
+}
+
+INSTANTIATE_TEST_SUITE_P (Sizes, VerticalSliderTravel,
+                          testing::Values (TravelCase { "minimum", 200, 0.0f, 190 }, TravelCase { "maximum", 200, 1.0f, 0 },
+                                           TravelCase { "middle", 200, 0.5f, 95 },
+                                           // The gain faders are 247 pixels tall in the editor.
+                                           TravelCase { "editorMinimum", 247, 0.0f, 235 },
+                                           TravelCase { "editorMaximum", 247, 1.0f, 0 }),
+                          [] (const testing::TestParamInfo<TravelCase>& travel) { return std::string (travel.param.name); });
+
+TEST_F (LinearSliderTest, VerticalSliderBarRunsFromUnderTheThumbToTheBottom)
+{
+    VerticalSlider slider (processor.state, unitId);
+    slider.setSize (12, 200);
+    processor.set (unitId, 0.5f);
+    auto image = render (slider);
+
+    // The bar is 40 % of the width, centred, and starts 5 pixels below the thumb's top edge at y 95.
+    EXPECT_EQ (image.getPixelAt (2, 150).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (9, 150).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (6, 90).getAlpha(), 0);
+    EXPECT_EQ (firstInkedRow (image, 6), 95);
+
+    // White at the top of the slider bounds shading to FF252525 at their bottom, tied to the component.
+    auto upper = image.getPixelAt (6, 120), lower = image.getPixelAt (6, 180);
+    EXPECT_TRUE (near (upper, juce::Colours::white.interpolatedWith (juce::Colour (0xff252525), 120.5f / 190.0f), 4))
+        << upper.toDisplayString (true);
+    EXPECT_TRUE (near (lower, juce::Colours::white.interpolatedWith (juce::Colour (0xff252525), 180.5f / 190.0f), 4))
+        << lower.toDisplayString (true);
+    EXPECT_EQ (image.getPixelAt (6, 199).getAlpha(), 255);
+}
+
+TEST_F (LinearSliderTest, VerticalSliderDoesNotJumpToAClick)
+{
+    VerticalSlider slider (processor.state, unitId);
+    slider.setSize (12, 247);
+    processor.set (unitId, 0.25f);
+
+    click (slider, { 6.0f, 10.0f });
+    EXPECT_EQ (processor.get (unitId), 0.25f);
+}
+
+// The pop-up slider of the value label is 100 x 11 pixels; its travel leaves 15 pixels free on the right.
+TEST_F (LinearSliderTest, HorizontalSliderThumbBarAndOutline)
+{
+    HorizontalSlider slider (processor.state, unitId);
+    slider.setSize (100, 11);
+
+    processor.set (unitId, 0.0f);
+    auto atMinimum = render (slider);
+    processor.set (unitId, 1.0f);
+    auto atMaximum = render (slider);
+
+    // Row 1 lies above the bar and the outline: only the 11 x 11 thumb draws there.
+    EXPECT_EQ (firstInkedColumn (atMinimum, 1), 0);
+    EXPECT_EQ (firstInkedColumn (atMaximum, 1), 85);
+    EXPECT_EQ (atMaximum.getPixelAt (96, 1).getAlpha(), 0);
+
+    // The bar fills rows 4 to 6 from the left up to 5 pixels into the thumb, dark on the left, light on the right.
+    EXPECT_EQ (atMinimum.getPixelAt (40, 5).getAlpha(), 0);
+    auto left = atMaximum.getPixelAt (10, 5), right = atMaximum.getPixelAt (70, 5);
+    EXPECT_EQ (left.getAlpha(), 255);
+    EXPECT_LT (left.getRed(), right.getRed());
+    for (int y : { 4, 6 })
+        EXPECT_EQ (atMaximum.getPixelAt (40, y).getAlpha(), 255) << y;
+    // Above and below it only the edges of the outline reach rows 3 and 7.
+    EXPECT_LT (atMaximum.getPixelAt (40, 3).getAlpha(), 64);
+    EXPECT_LT (atMaximum.getPixelAt (40, 7).getAlpha(), 128);
+
+    // The black outline (0, 4.4, 95, 11 / 3) runs into the free margin, ending at x 95.
+    auto outlineTop = atMinimum.getPixelAt (50, 4);
+    EXPECT_GT (outlineTop.getAlpha(), 200);
+    EXPECT_LT (outlineTop.getBrightness(), 0.1f);
+    EXPECT_GT (atMinimum.getPixelAt (94, 6).getAlpha(), 100);
+    EXPECT_EQ (atMinimum.getPixelAt (97, 6).getAlpha(), 0);
+}
+
+TEST_F (LinearSliderTest, HorizontalSliderJumpsToTheClick)
+{
+    HorizontalSlider slider (processor.state, unitId);
+    slider.setSize (100, 11);
+
+    click (slider, { 17.0f, 5.0f });
+    EXPECT_NEAR (processor.get (unitId), 0.2f, 1.0e-6f);
+    click (slider, { 95.0f, 5.0f });
+    EXPECT_EQ (processor.get (unitId), 1.0f);
+}
+
+namespace
+{
+struct LineCase
+{
+    const char* name;
+    int height;
+    float value;
+    int lineY;
+};
+
+void PrintTo (const LineCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ThresholdSliderLine : public testing::TestWithParam<LineCase>
+{
+protected:
+    ParameterStateProcessor processor;
+};
+} // namespace
+
+// A 2-pixel line across the full width, with a 15-pixel tag centred on it; 8-pixel margins keep the tag inside.
+TEST_P (ThresholdSliderLine, LineAndTagFollowTheValue)
+{
+    const auto& c = GetParam();
+    ThresholdSlider slider (processor.state, unitId);
+    slider.setSize (237, c.height);
+    processor.set (unitId, c.value);
+    auto image = render (slider);
+
+    for (int x : { 0, 30, 200, 236 })
+    {
+        EXPECT_EQ (firstInkedRow (image, x), c.lineY) << x;
+        EXPECT_TRUE (near (image.getPixelAt (x, c.lineY + 1), accent)) << x;
+        EXPECT_EQ (image.getPixelAt (x, c.lineY + 2).getAlpha(), 0) << x;
+    }
+
+    // The tag spans 0.375 w - 2 to 0.625 w - 2 and half its height either side of the line; nothing else is drawn.
+    juce::Rectangle<int> tag (86, c.lineY - 8, 61, 17);
+    EXPECT_EQ (inkedPixelsOutside (image, tag.getUnion ({ 0, c.lineY, 237, 2 })), 0);
+    EXPECT_TRUE (near (image.getPixelAt (100, c.lineY - 6), accent));
+
+    int white = 0;
+
+    for (int y = tag.getY(); y < tag.getBottom(); ++y)
+        for (int x = tag.getX(); x < tag.getRight(); ++x)
+            white += image.getPixelAt (x, y).getBrightness() > 0.95f ? 1 : 0;
+
+    EXPECT_GT (white, 20) << "the white \"Threshold\" text";
+}
+
+INSTANTIATE_TEST_SUITE_P (Sizes, ThresholdSliderLine,
+                          testing::Values (LineCase { "minimum", 100, 0.0f, 92 }, LineCase { "maximum", 100, 1.0f, 8 },
+                                           LineCase { "middle", 100, 0.5f, 50 },
+                                           // Over the analyser the line is 198 pixels tall.
+                                           LineCase { "editorMinimum", 198, 0.0f, 190 },
+                                           LineCase { "editorMaximum", 198, 1.0f, 8 }),
+                          [] (const testing::TestParamInfo<LineCase>& line) { return std::string (line.param.name); });
+
+TEST_F (LinearSliderTest, ThresholdTagAtTheTopStaysInside)
+{
+    ThresholdSlider slider (processor.state, unitId);
+    slider.setSize (237, 100);
+    processor.set (unitId, 1.0f);
+    auto image = render (slider);
+
+    // At the maximum the tag spans y 0.5 to 15.5: half-covered first and last rows.
+    EXPECT_GT (image.getPixelAt (100, 0).getAlpha(), 60);
+    EXPECT_LT (image.getPixelAt (100, 0).getAlpha(), 200);
+    EXPECT_GT (image.getPixelAt (100, 15).getAlpha(), 60);
+    EXPECT_EQ (image.getPixelAt (100, 16).getAlpha(), 0);
+}
+
+TEST_F (LinearSliderTest, ThresholdSliderWithoutRoomHasNoTravel)
+{
+    ThresholdSlider slider (processor.state, unitId);
+    slider.setSize (237, 16);
+
+    for (auto value : { 0.0f, 1.0f })
+    {
+        processor.set (unitId, value);
+        EXPECT_EQ (firstInkedRow (render (slider), 0), 8) << value;
+    }
+}
+
+TEST_F (LinearSliderTest, ThresholdSliderJumpsToTheClickWithOrWithoutCtrl)
+{
+    ThresholdSlider slider (processor.state, unitId);
+    slider.setSize (237, 100);
+
+    click (slider, { 20.0f, 50.0f });
+    EXPECT_NEAR (processor.get (unitId), 0.5f, 1.0e-6f);
+    click (slider, { 20.0f, 71.0f }, ctrlLeftButton);
+    EXPECT_NEAR (processor.get (unitId), 0.25f, 1.0e-6f);
+}
+
+// Over the 300 x 6 level meter: a 2-pixel marker whose left edge runs from x 0 to x 300, where the clip hides it.
+TEST_F (LinearSliderTest, HorizontalThresholdMarkerFollowsTheValue)
+{
+    HorizontalThresholdSlider slider (processor.state, unitId);
+    slider.setSize (300, 6);
+
+    for (auto [value, column] : { std::pair { 0.0f, 0 }, std::pair { 0.5f, 150 }, std::pair { 0.25f, 75 } })
+    {
+        processor.set (unitId, value);
+        auto image = render (slider);
+
+        for (int y = 0; y < 6; ++y)
+        {
+            EXPECT_EQ (firstInkedColumn (image, y), column) << value;
+            EXPECT_TRUE (near (image.getPixelAt (column + 1, y), accent)) << value;
+            EXPECT_EQ (image.getPixelAt (column + 2, y).getAlpha(), 0) << value;
+        }
+    }
+
+    processor.set (unitId, 1.0f);
+    EXPECT_EQ (inkedPixelsOutside (render (slider), {}), 0);
+}
+
+TEST_F (LinearSliderTest, HorizontalThresholdSliderJumpsToTheClick)
+{
+    HorizontalThresholdSlider slider (processor.state, unitId);
+    slider.setSize (300, 6);
+
+    click (slider, { 75.0f, 3.0f });
+    EXPECT_NEAR (processor.get (unitId), 0.25f, 1.0e-6f);
+}
+
+// All four controls bound to one threshold move together, whichever of them is dragged.
+TEST_F (LinearSliderTest, ThresholdControlsShareTheirParameter)
+{
+    const auto thresholdId = ParameterIds::section (ParameterIds::midPrefix, ParameterIds::threshSuffix);
+    ThresholdSlider line (processor.state, thresholdId);
+    HorizontalThresholdSlider marker (processor.state, thresholdId);
+    line.setSize (237, 198);
+    marker.setSize (300, 6);
+
+    click (marker, { 150.0f, 3.0f });
+    EXPECT_NEAR (processor.get (thresholdId), 0.55f, 1.0e-6f);
+    EXPECT_NEAR (line.getValue(), 0.55, 1.0e-6);
+
+    click (line, { 100.0f, 8.0f });
+    EXPECT_EQ (processor.get (thresholdId), 1.0f);
+    EXPECT_EQ (marker.getValue(), 1.0);
+}

@@ -1,0 +1,219 @@
+#include "ControlTestSupport.h"
+#include "gui/HorizontalSlider.h"
+#include "gui/HorizontalThresholdSlider.h"
+#include "gui/RotaryKnob.h"
+#include "gui/ThresholdSlider.h"
+#include "gui/VerticalSlider.h"
+
+#include <functional>
+
+using namespace controls;
+
+namespace
+{
+struct Control
+{
+    const char* name;
+    std::function<std::unique_ptr<SliderBase> (juce::AudioProcessorValueTreeState&, const juce::String&)> make;
+    // Its size in the editor.
+    int width, height;
+};
+
+const Control rotaryKnob { "rotaryKnob", [] (auto& state, auto& id) { return std::make_unique<RotaryKnob> (state, id, 0); },
+                           65, 65 };
+const Control verticalSlider { "verticalSlider",
+                               [] (auto& state, auto& id) { return std::make_unique<VerticalSlider> (state, id); },
+                               12, 247 };
+const Control horizontalSlider { "horizontalSlider",
+                                 [] (auto& state, auto& id) { return std::make_unique<HorizontalSlider> (state, id); },
+                                 100, 11 };
+const Control thresholdSlider { "thresholdSlider",
+                                [] (auto& state, auto& id) { return std::make_unique<ThresholdSlider> (state, id); },
+                                237, 198 };
+const Control horizontalThresholdSlider {
+    "horizontalThresholdSlider",
+    [] (auto& state, auto& id) { return std::make_unique<HorizontalThresholdSlider> (state, id); }, 300, 6
+};
+
+std::string controlName (const testing::TestParamInfo<Control>& info)
+{
+    return info.param.name;
+}
+
+void PrintTo (const Control& control, std::ostream* out)
+{
+    *out << control.name;
+}
+
+// One control on the plain 0..1 test parameter, driven by synthetic mouse and wheel events.
+class SliderBaseTest : public testing::TestWithParam<Control>
+{
+protected:
+    SliderBaseTest()
+    {
+        control = GetParam().make (processor.state, unitId);
+        control->setSize (GetParam().width, GetParam().height);
+    }
+
+    float value() { return processor.get (unitId); }
+
+    void press (juce::Point<float> at, juce::ModifierKeys mods)
+    {
+        downPosition = at;
+        control->mouseDown (mouseEvent (*control, at, mods, at));
+    }
+
+    // Moves the held mouse by (dx, dy) from where it last was.
+    void dragBy (float dx, float dy, juce::ModifierKeys mods)
+    {
+        lastPosition = lastPosition + juce::Point<float> { dx, dy };
+        control->mouseDrag (mouseEvent (*control, lastPosition, mods, downPosition));
+    }
+
+    void release (juce::ModifierKeys mods)
+    {
+        control->mouseUp (mouseEvent (*control, lastPosition, mods.withoutMouseButtons(), downPosition));
+    }
+
+    void startDrag (juce::ModifierKeys mods)
+    {
+        lastPosition = control->getLocalBounds().getCentre().toFloat();
+        press (lastPosition, mods);
+    }
+
+    void turnWheel (float deltaY, juce::ModifierKeys mods)
+    {
+        juce::MouseWheelDetails wheel { 0.0f, deltaY, false, false, false };
+        auto centre = control->getLocalBounds().getCentre().toFloat();
+        // Distinct times: the framework drops a second wheel event with the same time as a duplicate.
+        wheelTime += juce::RelativeTime::milliseconds (10);
+        control->mouseWheelMove (mouseEvent (*control, centre, mods, centre, wheelTime), wheel);
+    }
+
+    ParameterStateProcessor processor;
+    std::unique_ptr<SliderBase> control;
+    juce::Point<float> downPosition, lastPosition;
+    juce::Time wheelTime = juce::Time::getCurrentTime();
+};
+
+using DistanceDragTest = SliderBaseTest;
+using WheelTest = SliderBaseTest;
+} // namespace
+
+// Knob and fader move by mouse distance: the full range in 250 pixels, or in 5000 with Ctrl held from the start.
+TEST_P (DistanceDragTest, FullRangeTakes250PixelsOr5000WithCtrl)
+{
+    processor.set (unitId, 0.2f);
+    startDrag (leftButton);
+    dragBy (0.0f, -50.0f, leftButton);
+    EXPECT_NEAR (value(), 0.4f, 1.0e-6f);
+    dragBy (0.0f, 25.0f, leftButton);
+    EXPECT_NEAR (value(), 0.3f, 1.0e-6f);
+    release (leftButton);
+
+    startDrag (ctrlLeftButton);
+    dragBy (0.0f, -50.0f, ctrlLeftButton);
+    EXPECT_NEAR (value(), 0.31f, 1.0e-6f);
+    release (ctrlLeftButton);
+}
+
+// Pressing or releasing Ctrl mid-drag changes the rate from that moment on and never the value already reached.
+TEST_P (DistanceDragTest, CtrlDuringADragChangesOnlyTheRate)
+{
+    processor.set (unitId, 0.1f);
+    startDrag (leftButton);
+    dragBy (0.0f, -100.0f, leftButton);
+    ASSERT_NEAR (value(), 0.5f, 1.0e-6f);
+
+    control->modifierKeysChanged (ctrlLeftButton);
+    EXPECT_NEAR (value(), 0.5f, 1.0e-6f);
+    dragBy (0.0f, -50.0f, ctrlLeftButton);
+    EXPECT_NEAR (value(), 0.51f, 1.0e-6f);
+
+    control->modifierKeysChanged (leftButton);
+    EXPECT_NEAR (value(), 0.51f, 1.0e-6f);
+    dragBy (0.0f, -25.0f, leftButton);
+    EXPECT_NEAR (value(), 0.61f, 1.0e-6f);
+    release (leftButton);
+}
+
+// Fine moves smaller than the parameter's interval still add up over a drag.
+TEST_P (DistanceDragTest, FineStepsBelowTheIntervalAddUp)
+{
+    const auto thresholdId = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::threshSuffix);
+    control = GetParam().make (processor.state, thresholdId);
+    control->setSize (GetParam().width, GetParam().height);
+    processor.set (thresholdId, 0.5f);
+
+    startDrag (ctrlLeftButton);
+
+    // One pixel is 0.00018 of the 0.1..1 range, a fiftieth of its 0.01 interval.
+    for (int i = 0; i < 500; ++i)
+        dragBy (0.0f, -1.0f, ctrlLeftButton);
+
+    release (ctrlLeftButton);
+    EXPECT_NEAR (processor.get (thresholdId), 0.59f, 1.0e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Controls, DistanceDragTest, testing::Values (rotaryKnob, verticalSlider), controlName);
+
+TEST_P (WheelTest, CtrlStepsDownAFractionOfTheRangeInOneWriteInsideOneGesture)
+{
+    processor.set (unitId, 0.5f);
+    RecordingListener host (processor.parameter (unitId));
+
+    turnWheel (0.25f, ctrl);
+    // The step is deltaY x 250 / 5000 of the range, against the plain wheel's direction.
+    EXPECT_NEAR (value(), 0.5f - 1.0f / 80.0f, 1.0e-6f);
+
+    // Nothing is left posted that writes again later.
+    dispatchPendingMessages();
+    EXPECT_EQ (host.events, (std::vector<std::string> { "begin", "value", "end" }));
+}
+
+TEST_P (WheelTest, CtrlStepStopsAtTheEndsOfTheRange)
+{
+    processor.set (unitId, 0.0f);
+    turnWheel (0.25f, ctrl);
+    EXPECT_EQ (value(), 0.0f);
+
+    processor.set (unitId, 1.0f);
+    turnWheel (-0.25f, ctrl);
+    EXPECT_EQ (value(), 1.0f);
+
+    processor.set (unitId, 0.99f);
+    turnWheel (-0.25f, ctrl);
+    EXPECT_EQ (value(), 1.0f);
+}
+
+TEST_P (WheelTest, PlainWheelIsTheFrameworksOwnStep)
+{
+    processor.set (unitId, 0.5f);
+    RecordingListener host (processor.parameter (unitId));
+
+    turnWheel (0.25f, {});
+    // The framework's wheel moves 0.15 of the travel per unit of delta, upwards for a positive delta.
+    EXPECT_NEAR (value(), 0.5375f, 1.0e-6f);
+    dispatchPendingMessages();
+    EXPECT_EQ (host.events, (std::vector<std::string> { "begin", "value", "end" }));
+}
+
+TEST_P (WheelTest, CtrlWheelDuringADragLeavesTheDragsGestureAlone)
+{
+    RecordingListener host (processor.parameter (unitId));
+    startDrag (ctrlLeftButton);
+    auto valueAtPress = value();
+    host.events.clear();
+
+    turnWheel (0.25f, ctrlLeftButton);
+    EXPECT_EQ (value(), valueAtPress);
+    EXPECT_TRUE (host.events.empty());
+
+    release (ctrlLeftButton);
+    EXPECT_EQ (host.events, (std::vector<std::string> { "end" }));
+}
+
+INSTANTIATE_TEST_SUITE_P (Controls, WheelTest,
+                          testing::Values (rotaryKnob, verticalSlider, horizontalSlider, thresholdSlider,
+                                           horizontalThresholdSlider),
+                          controlName);
