@@ -18,7 +18,7 @@ public:
     PresetManager (juce::AudioProcessorValueTreeState& state, juce::ValueTree factoryPresetTree);
     ~PresetManager() override;
 
-    // Each returns whether the file was written or deleted; on failure nothing changes.
+    // Save and delete say whether they wrote or deleted the file; when they did not, nothing changed.
     bool savePreset (const juce::String& name);
     void loadPreset (const Preset& preset);
     bool deletePreset (const juce::String& name);
