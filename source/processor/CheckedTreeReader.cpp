@@ -64,7 +64,7 @@ bool CheckedTreeReader::readTree (int depth) noexcept
 
     int numProperties = 0;
 
-    if (! readCount (numProperties, smallestPropertySize))
+    if (! readCount (numProperties, smallestPropertySize) || numProperties > maximumPropertiesPerTree)
         return false;
 
     for (int i = 0; i < numProperties; ++i)

@@ -8,7 +8,7 @@
 // Reads a tree from JUCE's binary form (juce::ValueTree::writeToStream) only after walking the bytes once the way
 // JUCE's reader will: that reader trusts every count and recursion it meets, so bytes from a host could make it
 // recurse until the stack runs out or loop over billions of absent items. Bytes that are not one whole tree, with
-// every count within the bytes left and every level within maximumDepth, give an invalid tree.
+// every count within the bytes left and the limits below, give an invalid tree.
 class CheckedTreeReader
 {
 public:
@@ -16,6 +16,10 @@ public:
 
     // Levels of trees and of arrays inside values; a state tree of ours has two.
     static constexpr int maximumDepth = 32;
+
+    // Properties of one tree; ours have at most two. JUCE looks each property it adds up among those before it, so
+    // their number costs quadratic time: 200,000 properties in 1.3 MB took 10 s to restore.
+    static constexpr int maximumPropertiesPerTree = 64;
 
 private:
     CheckedTreeReader (const void* data, size_t numBytes) noexcept;

@@ -147,6 +147,20 @@ TEST (UntrustedState, NestingIsReadUpToTheLimit)
     EXPECT_EQ (arrays, CheckedTreeReader::maximumDepth - 1);
 }
 
+TEST (UntrustedState, PropertiesAreReadUpToTheLimit)
+{
+    PluginProcessor processor;
+    const auto before = save (processor);
+
+    restore (processor, hostilechunks::manyProperties (CheckedTreeReader::maximumPropertiesPerTree + 1));
+    EXPECT_EQ (save (processor), before);
+
+    restore (processor, hostilechunks::manyProperties (CheckedTreeReader::maximumPropertiesPerTree));
+    const auto saved = save (processor);
+    EXPECT_EQ (juce::ValueTree::readFromData (saved.getData(), saved.getSize()).getNumProperties(),
+               CheckedTreeReader::maximumPropertiesPerTree);
+}
+
 TEST (UntrustedState, ValuesOfEveryKindRestoreAndSaveAsTheyCame)
 {
     PluginProcessor source;

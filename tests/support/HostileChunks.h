@@ -85,6 +85,23 @@ namespace hostilechunks
         return stream.getMemoryBlock();
     }
 
+    // A tree "CorvanLimit" with this many properties, each with a name of its own and an empty value.
+    inline juce::MemoryBlock manyProperties (int count)
+    {
+        juce::MemoryOutputStream stream;
+        stream << name ("CorvanLimit");
+        stream.writeCompressedInt (count);
+
+        for (int i = 0; i < count; ++i)
+        {
+            stream.writeString ("p" + juce::String (i));
+            stream.writeCompressedInt (0);
+        }
+
+        stream.writeCompressedInt (0);
+        return stream.getMemoryBlock();
+    }
+
     struct Case
     {
         std::string label;
@@ -106,6 +123,7 @@ namespace hostilechunks
             { "a text value claiming 2^31 - 1 bytes", concatenated ({ root, bytes ({ 1, 1, 'x', 0 }), maximumCount, bytes ({ 5, 'y', 0 }) }) },
             { "binary data claiming 2^31 - 1 bytes", concatenated ({ root, bytes ({ 1, 1, 'x', 0 }), maximumCount, bytes ({ 8 }) }) },
             { "arrays nested 50000 deep", nestedArrays (50000) },
+            { "200000 properties in one tree", manyProperties (200000) },
             { "a negative count", concatenated ({ root, bytes ({ 0x81, 1, 0 }) }) },
             { "a count of more than four bytes", concatenated ({ root, bytes ({ 5, 1, 0, 0, 0, 0, 0 }) }) },
             { "an integer whose size says 3 bytes", concatenated ({ root, bytes ({ 1, 1, 'x', 0, 1, 3, 1, 0, 0, 0, 0 }) }) },
