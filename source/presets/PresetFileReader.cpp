@@ -76,13 +76,19 @@ namespace
        #endif
     }
 
-    // What JUCE's XML parser cannot bound by itself. It recurses once for every element whose content it opens,
-    // each after a '>' that does not end an empty element ("/>"), so counting those bounds its depth. It expands
-    // the entities a document type declares, also into elements and into themselves. And it searches the rest of
-    // the text for the ';' of every '&' in text, again and again when there is none after it.
+    // Whether JUCE's XML parser finishes on the text in bounded time and stack. It recurses once for every element
+    // whose content it opens, each after a '>' that does not end an empty element ("/>"), so counting those bounds
+    // its depth. It expands the entities a document type declares, also into elements and into themselves. It
+    // searches the rest of the text for the ';' of every '&' in text, again and again when there is none after it.
+    // And it loops for ever on a processing instruction followed by text inside an element, so the only one let
+    // through is the XML declaration, before everything else.
     bool parserCanReadSafely (const juce::String& text)
     {
         if (text.containsIgnoreCase ("<!DOCTYPE") || text.lastIndexOfChar ('&') > text.lastIndexOfChar (';'))
+            return false;
+
+        if (const auto instruction = text.indexOf ("<?");
+            instruction >= 0 && (instruction != text.indexOfChar ('<') || text.indexOf (instruction + 2, "<?") >= 0))
             return false;
 
         int openedElements = 0;

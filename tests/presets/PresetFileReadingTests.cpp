@@ -123,6 +123,8 @@ TEST_F (PresetFileReading, FilesThatAreNoPresetChangeNothing)
           text ("<CorvanLimit>" + juce::String::repeatedString ("<a>", 100000) + juce::String::repeatedString ("</a>", 100000) + "</CorvanLimit>") },
         { "more elements with content than the parser is let open",
           text (presetText ("CorvanLimit", juce::String::repeatedString ("<a></a>", PresetFileReader::maximumOpenedElements))) },
+        { "a processing instruction followed by text inside an element",
+          text (presetText ("CorvanLimit", "<?x?>text" + parameterElement (ParameterIds::inGain, "2"))) },
         { "a megabyte of ampersands that never end an entity",
           text ("<CorvanLimit>" + juce::String::repeatedString ("&", 1000000) + "</CorvanLimit>") },
     };
