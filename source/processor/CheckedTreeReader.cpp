@@ -4,17 +4,17 @@
 
 namespace
 {
-    // The type markers that juce::var writes before a value's bytes.
+    // The type markers that juce::var writes before a value's bytes, where the reader needs them; binary data (8)
+    // and every other marker take as many bytes as the value's size field says.
     enum ValueMarker : std::uint8_t
     {
         intMarker = 1,
         trueMarker = 2,
         falseMarker = 3,
         doubleMarker = 4,
-        stringMarker = 5,
+        textMarker = 5,
         int64Marker = 6,
-        arrayMarker = 7,
-        binaryMarker = 8
+        arrayMarker = 7
     };
 
     // The fewest bytes an item can take, so a count can be held against the bytes left before anything is read:
@@ -24,8 +24,24 @@ namespace
     constexpr size_t smallestChildSize = 4;
     constexpr size_t smallestArrayElementSize = 1;
 
+    // Text as JUCE writes it: UTF-8 without a zero character. JUCE decodes a broken or overlong sequence into
+    // other characters, a zero among them, which would not be written back as the same bytes.
+    bool isWholeText (const std::uint8_t* text, size_t numBytes) noexcept
+    {
+        const auto* characters = reinterpret_cast<const char*> (text);
+
+        if (! juce::CharPointer_UTF8::isValidString (characters, (int) numBytes))
+            return false;
+
+        for (juce::CharPointer_UTF8 character (characters); character.getAddress() < characters + numBytes;)
+            if (character.getAndAdvance() == 0)
+                return false;
+
+        return true;
+    }
+
     // The payload size JUCE's reader takes for a marker whatever the value's size field says; -1 where it takes
-    // the size field's word (text, binary, arrays and markers it skips).
+    // the size field's word.
     int fixedPayloadSize (std::uint8_t marker) noexcept
     {
         switch (marker)
@@ -108,6 +124,10 @@ bool CheckedTreeReader::readValue (int depth) noexcept
     if (marker == arrayMarker)
         return readArrayElements (depth + 1, valueEnd);
 
+    // Text as written: its characters, then a zero byte.
+    if (marker == textMarker && (payloadSize < 1 || valueEnd[-1] != 0 || ! isWholeText (position, (size_t) payloadSize - 1)))
+        return false;
+
     position = valueEnd;
     return true;
 }
@@ -167,7 +187,7 @@ bool CheckedTreeReader::readName() noexcept
     while (position < end && *position != 0)
         ++position;
 
-    if (position == end || position == start)
+    if (position == end || position == start || ! isWholeText (start, (size_t) (position - start)))
         return false;
 
     ++position;
