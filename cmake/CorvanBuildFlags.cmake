@@ -4,6 +4,12 @@ set(CORVAN_WARNING_FLAGS
     -Wcast-align -Wunused -Wdouble-promotion -Wformat=2
     -Wno-missing-field-initializers -Werror)
 
+# clang, which builds only the fuzz targets, also counts a float passed where a double is taken as a promotion; gcc,
+# the compiler of every other configuration, judges those lines, so under clang they stay warnings.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    list(APPEND CORVAN_WARNING_FLAGS -Wno-error=double-promotion)
+endif()
+
 if(CORVAN_SANITIZERS)
     string(REPLACE "," ";" corvan_sanitizer_list "${CORVAN_SANITIZERS}")
     foreach(sanitizer IN LISTS corvan_sanitizer_list)
@@ -12,6 +18,14 @@ if(CORVAN_SANITIZERS)
     endforeach()
     add_compile_options(-fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fno-sanitize-recover=all)
+endif()
+
+# The fuzz targets link libFuzzer; everything they run, JUCE included, carries its coverage instrumentation.
+if(CORVAN_BUILD_FUZZERS)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "CORVAN_BUILD_FUZZERS needs clang (e.g. -DCMAKE_CXX_COMPILER=clang++-14)")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # JUCE's headers are system headers to our code, so our warnings judge only our own lines.

@@ -1,5 +1,7 @@
 #include "presets/PresetManager.h"
 
+#include "presets/PresetFileReader.h"
+
 namespace
 {
     const juce::String familyFolderName = "Corvan Effect";
@@ -21,6 +23,12 @@ namespace
 
         return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
        #endif
+    }
+
+    // The type of the processor's own state tree and of its preset files: its name without blanks.
+    juce::Identifier presetTypeOf (const juce::AudioProcessor& processor)
+    {
+        return processor.getName().removeCharacters (" ");
     }
 
     // The parameter state resets a parameter whose "PARAM" child a new tree lacks to its default; a preset
@@ -86,8 +94,8 @@ void PresetManager::loadPreset (const Preset& preset)
 
     if (preset.isFactory)
         tree = factoryPresets.getChildWithProperty (presetNameProperty, preset.name).createCopy();
-    else if (const auto file = userPresetFile (preset.name); file.existsAsFile())
-        tree = juce::ValueTree::fromXml (file.loadFileAsString());
+    else if (const auto file = userPresetFile (preset.name); file != juce::File())
+        tree = PresetFileReader::read (file, presetTypeOf (valueTreeState.processor), valueTreeState);
 
     if (! tree.isValid())
         return;
