@@ -4,12 +4,6 @@ set(CORVAN_WARNING_FLAGS
     -Wcast-align -Wunused -Wdouble-promotion -Wformat=2
     -Wno-missing-field-initializers -Werror)
 
-# clang, which builds only the fuzz targets, also counts a float passed where a double is taken as a promotion; gcc,
-# the compiler of every other configuration, judges those lines, so under clang they stay warnings.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    list(APPEND CORVAN_WARNING_FLAGS -Wno-error=double-promotion)
-endif()
-
 if(CORVAN_SANITIZERS)
     string(REPLACE "," ";" corvan_sanitizer_list "${CORVAN_SANITIZERS}")
     foreach(sanitizer IN LISTS corvan_sanitizer_list)

@@ -89,8 +89,8 @@ bool KeyHighPass::processPair (KeyHighPass& first, float* firstSamples, KeyHighP
 
     for (; i + 2 <= numSamples; i += 2)
     {
-        const auto x = pair (firstSamples[i], secondSamples[i]);
-        const auto nextX = pair (firstSamples[i + 1], secondSamples[i + 1]);
+        const auto x = pair ((double) firstSamples[i], (double) secondSamples[i]);
+        const auto nextX = pair ((double) firstSamples[i + 1], (double) secondSamples[i + 1]);
 
         // The second output needs the state after one step; the state after two comes straight from this one.
         write (b0 * x + state1, i);
@@ -102,7 +102,7 @@ bool KeyHighPass::processPair (KeyHighPass& first, float* firstSamples, KeyHighP
 
     if (i < numSamples)
     {
-        const auto x = pair (firstSamples[i], secondSamples[i]);
+        const auto x = pair ((double) firstSamples[i], (double) secondSamples[i]);
         write (b0 * x + state1, i);
         const auto nextState1 = minusA1 * state1 + state2 + stepB1 * x;
         state2 = minusA2 * state1 + stepB2 * x;
