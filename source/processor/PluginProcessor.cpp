@@ -3,8 +3,10 @@
 #include "dsp/FiniteState.h"
 #include "dsp/OutputShaping.h"
 #include "presets/PresetManager.h"
+#include "processor/CheckedTreeReader.h"
 #include "processor/ParameterIds.h"
 #include "processor/ParameterLayout.h"
+#include "processor/RestoredValues.h"
 
 #include <xsimd/xsimd.hpp>
 
@@ -402,10 +404,14 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destination)
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto tree = juce::ValueTree::readFromData (data, (size_t) juce::jmax (0, sizeInBytes));
+    // A chunk that is not one whole tree within the reader's limits changes nothing.
+    auto tree = CheckedTreeReader::read (data, (size_t) juce::jmax (0, sizeInBytes));
 
-    if (tree.isValid())
-        valueTreeState.replaceState (tree);
+    if (! tree.isValid())
+        return;
+
+    RestoredValues::makeUsable (tree, valueTreeState);
+    valueTreeState.replaceState (tree);
 }
 
 bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
