@@ -4,23 +4,34 @@
 #include <iostream>
 
 // Corvan Limit against two peer limiters, all three loaded through the same JUCE LV2 hosting and fed the same
-// loud stereo noise at their default settings: real-time factor (seconds of audio per second of CPU) and our
-// ratio to each peer, measured in one run.
+// loud stereo noise: the peers at their default settings and in the settings where they oversample as we do,
+// ours in every mode and type. Real-time factor (seconds of audio per second of CPU) and our ratio to each peer,
+// measured in one run.
 namespace
 {
     constexpr double rate = 48000.0;
     constexpr double secondsPerRepetition = 4.0;
-    constexpr int repetitions = 5;
+    constexpr int repetitions = 25; // each takes only milliseconds, so the best of many is the undisturbed figure
     const int blockSizes[] = { 64, 512, 4096 };
+
+    // A control port of the peer, by its LV2 symbol, and the text its value should read as.
+    struct PortSetting
+    {
+        const char* symbol;
+        const char* text;
+    };
 
     struct Peer
     {
         const char* name;
         const char* uri;
+        std::vector<PortSetting> settings; // none: the defaults
     };
 
-    const Peer peers[] = { { "x42-dpl (stereo)", "http://gareus.org/oss/lv2/dpl#stereo" },
-        { "LSP Limiter (stereo)", "http://lsp-plug.in/plugins/lv2/limiter_stereo" } };
+    const Peer peers[] = { { "x42-dpl (stereo)", "http://gareus.org/oss/lv2/dpl#stereo", {} },
+        { "x42-dpl (stereo, true peak)", "http://gareus.org/oss/lv2/dpl#stereo", { { "truepeak", "On" } } },
+        { "LSP Limiter (stereo)", "http://lsp-plug.in/plugins/lv2/limiter_stereo", {} },
+        { "LSP Limiter (stereo, Half x2 oversampling)", "http://lsp-plug.in/plugins/lv2/limiter_stereo", { { "ovs", "Half x2(2L)" } } } };
 
     double threadCpuSeconds()
     {
@@ -99,6 +110,50 @@ namespace
         if (auto* parameter = hosting::findParameter (instance, name))
             parameter->setValueNotifyingHost (normalisedValue);
     }
+
+    // JUCE's LV2 hosting names a control port's parameter after the port's symbol.
+    juce::AudioProcessorParameter* findPort (juce::AudioPluginInstance& instance, const char* symbol)
+    {
+        return hosting::findParameterById (instance, juce::String ("sym:") + symbol);
+    }
+
+    // The port's value whose text is the one given, among the values it can take.
+    bool setPortFromText (juce::AudioProcessorParameter& parameter, const juce::String& text)
+    {
+        const auto steps = std::max (1, parameter.getNumSteps() - 1);
+
+        for (int step = 0; step <= steps; ++step)
+        {
+            const auto value = (float) step / (float) steps;
+
+            if (parameter.getText (value, 1024) == text)
+            {
+                parameter.setValueNotifyingHost (value);
+                return parameter.getCurrentValueAsText() == text;
+            }
+        }
+
+        return false;
+    }
+
+    // Sets every port of the peer's settings; a setting that does not read back as asked is reported, and the
+    // peer is then left out rather than measured in settings other than those named.
+    bool applySettings (juce::AudioPluginInstance& instance, const Peer& peer)
+    {
+        for (const auto& setting : peer.settings)
+        {
+            auto* parameter = findPort (instance, setting.symbol);
+
+            if (parameter == nullptr || ! setPortFromText (*parameter, setting.text))
+            {
+                std::cout << "  " << peer.name << ": cannot set " << setting.symbol << " to " << setting.text
+                          << (parameter != nullptr ? " (reads " + parameter->getCurrentValueAsText() + ")" : juce::String()) << "\n";
+                return false;
+            }
+        }
+
+        return true;
+    }
 }
 
 int main()
@@ -107,7 +162,8 @@ int main()
     hosting::PluginLoader loader;
     const auto signal = loudNoise();
 
-    std::cout << "Real-time factor through JUCE's LV2 hosting, " << rate << " Hz, loud stereo noise, default settings\n";
+    std::cout << "Real-time factor through JUCE's LV2 hosting, " << rate << " Hz, loud stereo noise; peers at their defaults"
+              << " unless named, Corvan Limit at its defaults but for mode and type\n";
 
     for (const auto blockSize : blockSizes)
     {
@@ -116,11 +172,11 @@ int main()
 
         for (const auto& peer : peers)
         {
-            if (auto instance = load (loader, peer.uri, blockSize))
+            if (auto instance = load (loader, peer.uri, blockSize); instance != nullptr && applySettings (*instance, peer))
             {
                 const auto factor = realTimeFactor (*instance, signal, blockSize);
                 peerFactors.emplace_back (peer.name, factor);
-                std::cout << "  " << juce::String (peer.name).paddedRight (' ', 40) << juce::String (factor, 0) << "x\n";
+                std::cout << "  " << juce::String (peer.name).paddedRight (' ', 48) << juce::String (factor, 0) << "x\n";
             }
         }
 
@@ -138,12 +194,10 @@ int main()
                 const auto factor = realTimeFactor (*instance, signal, blockSize);
                 const auto name = juce::String ("Corvan Limit (") + (midSide ? "mid/side, " : "stereo, ")
                                   + (normalType ? "Normal)" : "Aggressive)");
-                std::cout << "  " << name.paddedRight (' ', 40) << juce::String (factor, 0) << "x";
+                std::cout << "  " << name.paddedRight (' ', 48) << juce::String (factor, 0) << "x\n";
 
                 for (const auto& [peerName, peerFactor] : peerFactors)
-                    std::cout << "   " << juce::String (factor / peerFactor, 2) << " of " << peerName;
-
-                std::cout << "\n";
+                    std::cout << "      " << juce::String (factor / peerFactor, 2) << " of " << peerName << "\n";
             }
         }
     }

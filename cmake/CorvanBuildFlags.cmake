@@ -14,6 +14,14 @@ if(CORVAN_SANITIZERS)
     add_link_options(-fno-sanitize-recover=all)
 endif()
 
+# The fuzz targets link libFuzzer; everything they run, JUCE included, carries its coverage instrumentation.
+if(CORVAN_BUILD_FUZZERS)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "CORVAN_BUILD_FUZZERS needs clang (e.g. -DCMAKE_CXX_COMPILER=clang++-14)")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # JUCE's headers are system headers to our code, so our warnings judge only our own lines.
 function(corvan_warning_flags out)
     set(${out} ${CORVAN_WARNING_FLAGS} "-isystem${JUCE_MODULES_DIR}" PARENT_SCOPE)

@@ -13,12 +13,14 @@ packages=(
     libpng-dev libjpeg-dev zlib1g-dev lv2-dev
     # tests and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev libxsimd-dev
+    # fuzz targets: clang with libFuzzer and the sanitizer runtimes
+    clang-14 libclang-rt-14-dev
     # plug-in hosts and reference plug-ins
     lilv-utils x42-plugins lsp-plugins-lv2
     # headless display for editor tests
     xvfb xauth
-    # artwork and fonts
-    fonts-inter fonts-open-sans fonttools imagemagick
+    # artwork and fonts; DejaVu is the fallback typeface the tests draw user text beyond Latin-1 with
+    fonts-inter fonts-open-sans fonts-dejavu-core fonttools imagemagick
 )
 
 missing=()

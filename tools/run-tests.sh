@@ -3,7 +3,9 @@
 #   1. Release, every test;
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer (Debug), every test;
 #   3. ThreadSanitizer, only the tests labelled "tsan": give a test that label with
-#      corvan_add_test(<name> <sources...> LABELS tsan) (tests/CMakeLists.txt); until one exists this step runs none.
+#      corvan_add_test(<name> <sources...> LABELS tsan) (tests/CMakeLists.txt); until one exists this step runs none;
+#   4. the libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer), each for a bounded time from the
+#      seeds the build writes; a crash fails the run and leaves its reproducer under build/fuzz/artifacts.
 # Installs what it needs first, so it runs unattended on a fresh Debian 12 machine.
 set -euo pipefail
 
@@ -12,6 +14,8 @@ jobs="${CORVAN_JOBS:-$(nproc)}"
 release_dir="${CORVAN_RELEASE_BUILD_DIR:-$root/build/release}"
 asan_dir="${CORVAN_ASAN_BUILD_DIR:-$root/build/asan}"
 tsan_dir="${CORVAN_TSAN_BUILD_DIR:-$root/build/tsan}"
+fuzz_dir="${CORVAN_FUZZ_BUILD_DIR:-$root/build/fuzz}"
+fuzz_seconds="${CORVAN_FUZZ_SECONDS:-30}"
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
 
@@ -68,6 +72,31 @@ run_ctest() { # name dir ctest-args...
     return "$status"
 }
 
+# Runs one fuzz target for fuzz_seconds, growing its corpus in the build folder; counts as one passed or failed test.
+run_fuzzer() { # name
+    local name="$1" started=$SECONDS status=0
+    local binary="$fuzz_dir/tests/fuzz/corvan-fuzz-$name" corpus="$fuzz_dir/corpus/$name"
+    local artifacts="$fuzz_dir/artifacts/$name" log="$logs/fuzz-$name.log"
+    mkdir -p "$corpus" "$artifacts"
+
+    # -timeout turns a hang into a reported failure; -rss_limit_mb a runaway allocation.
+    "$binary" -max_total_time="$fuzz_seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$artifacts/" "$corpus" "$fuzz_dir/tests/fuzz/seeds/$name" >"$log" 2>&1 || status=$?
+
+    local runs
+    runs="$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -Eo '[0-9]+$' | tail -n 1 || true)"
+    if [ "$status" -eq 0 ]; then
+        grep -E '^(stat::|Done )' "$log" || true
+        total_passed=$((total_passed + 1))
+        summaries+=("fuzz $name: ${runs:-?} runs, nothing found, $((SECONDS - started)) s")
+    else
+        tail -n 60 "$log"
+        total_failed=$((total_failed + 1))
+        summaries+=("fuzz $name: FAILED after ${runs:-?} runs, reproducer in $artifacts")
+    fi
+    return "$status"
+}
+
 overall=0
 launcher=()
 
@@ -91,6 +120,14 @@ if setarch "$(uname -m)" -R true 2>/dev/null; then
     launcher=(setarch "$(uname -m)" -R)
 fi
 run_ctest tsan "$tsan_dir" -L tsan || overall=1
+
+step "Fuzz build (clang, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer)"
+configure_and_build "$fuzz_dir" corvan-fuzzers -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCORVAN_SANITIZERS=address,undefined \
+    -DCORVAN_BUILD_FUZZERS=ON -DCORVAN_BUILD_TESTS=OFF -DCORVAN_BUILD_BENCHMARKS=OFF
+step "Fuzzing, ${fuzz_seconds} s per target"
+run_fuzzer state || overall=1
+run_fuzzer preset || overall=1
 
 step "Summary"
 printf '%s\n' "${summaries[@]}"

@@ -27,8 +27,16 @@ void BallisticsCompressor::update() noexcept
     threshold = settings.threshold;
     thresholdInverse = 1.0f / threshold;
     ratioInverse = 1.0f / settings.ratio;
-    attackCoefficient = coefficientFor (settings.attackMs);
-    releaseCoefficient = coefficientFor (settings.releaseMs);
+
+    // The times rarely change from one block to the next; their coefficients are worked out again only when they do.
+    if (settings.attackMs != attackTimeMs || settings.releaseMs != releaseTimeMs || expFactor != coefficientsExpFactor)
+    {
+        attackTimeMs = settings.attackMs;
+        releaseTimeMs = settings.releaseMs;
+        coefficientsExpFactor = expFactor;
+        attackCoefficient = coefficientFor (settings.attackMs);
+        releaseCoefficient = coefficientFor (settings.releaseMs);
+    }
 }
 
 void BallisticsCompressor::process (const juce::dsp::ProcessContextReplacing<float>& audioContext,

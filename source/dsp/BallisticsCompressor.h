@@ -45,6 +45,11 @@ private:
     std::vector<float> envelope; // one state per prepared channel
     double expFactor = -2.0 * juce::MathConstants<double>::pi * 1000.0 / 44100.0;
     float attackCoefficient = 0.0f;
+
+    // The times and rate the two coefficients were worked out for; none yet.
+    float attackTimeMs = -1.0f;
+    float releaseTimeMs = -1.0f;
+    double coefficientsExpFactor = 0.0;
     float releaseCoefficient = 0.0f;
     float threshold = 0.0f;
     float thresholdInverse = 0.0f;

@@ -6,21 +6,20 @@ namespace biquadseries
 {
     namespace
     {
-        Kernel chooseKernel() noexcept
+        const Kernels* chooseKernels() noexcept
         {
 #if ! CORVAN_BASELINE_KERNELS_ONLY
-            // xsimd 8 leaves its plain AVX flag unset on some processors; AVX2 implies AVX
-            if (xsimd::available_architectures().avx2)
-                return avxSeriesPair();
+            if (xsimd::available_architectures().fma3_avx2)
+                return &fmaKernels();
 #endif
             return nullptr;
         }
 
-        const Kernel machineKernel = chooseKernel();
+        const Kernels* const machineKernels = chooseKernels();
     }
 
-    Kernel forThisMachine() noexcept
+    const Kernels* forThisMachine() noexcept
     {
-        return machineKernel;
+        return machineKernels;
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-// Two biquads in series over two channels with AVX: one vector holds both channels of both filters, the second
-// filter running a few samples behind the first, so the four recursions advance together. The arithmetic of
-// each lane is that of SecondOrderIIRFilter sample by sample.
+// Biquads over two channels with AVX2 and FMA. The series kernel holds both channels of two filters in one
+// vector, the second filter running a few samples behind the first, so the four recursions advance together;
+// the single kernel runs one filter over both channels. Every lane computes the same multiply-adds in the same
+// order in both kernels, so a filter gives the same samples alone as in a series.
 namespace biquadseries
 {
     struct Section
@@ -17,10 +18,19 @@ namespace biquadseries
         double z2[2][2];
     };
 
-    using Kernel = void (*) (const Section& first, const Section& second, State& state, float* a, float* b, int numSamples) noexcept;
+    using SeriesKernel = void (*) (const Section& first, const Section& second, State& state, float* a, float* b, int numSamples) noexcept;
 
-    Kernel avxSeriesPair() noexcept; // not built where the compiler targets no x86-64
+    // The first filter and state of State only.
+    using SingleKernel = void (*) (const Section& section, State& state, float* a, float* b, int numSamples) noexcept;
 
-    // The AVX kernel, or null where the processor or the build has none; chosen when the library loads.
-    Kernel forThisMachine() noexcept;
+    struct Kernels
+    {
+        SeriesKernel seriesPair;
+        SingleKernel singlePair;
+    };
+
+    const Kernels& fmaKernels() noexcept; // not built where the compiler targets no x86-64
+
+    // The FMA kernels, or null where the processor or the build has none; chosen when the library loads.
+    const Kernels* forThisMachine() noexcept;
 }

@@ -2,12 +2,8 @@
 
 #include "dsp/FiniteState.h"
 
-#include <xsimd/xsimd.hpp>
-
 namespace
 {
-    using Lanes = xsimd::make_sized_batch_t<float, 4>;
-
     // juce::dsp::Oversampling's first 2x stage at maximum quality.
     constexpr float upTransitionWidth = 0.10f * 0.5f;
     constexpr float upStopbandDb = -90.0f;
@@ -15,63 +11,6 @@ namespace
     constexpr float downStopbandDb = -75.0f;
 
     constexpr float snapThreshold = 1.0e-8f;
-
-    inline Lanes makeLanes (float a, float b, float c, float d) noexcept
-    {
-        alignas (16) const float values[] { a, b, c, d };
-        return Lanes::load_aligned (values);
-    }
-
-    // Both paths of both channels, one section after another in the scalar cascades' order. With the section
-    // counts known at compile time the states stay in registers.
-    template <typename CascadeType>
-    class LaneCascade
-    {
-    public:
-        explicit LaneCascade (const CascadeType& cascade) noexcept
-        {
-            for (size_t n = 0; n < numSections; ++n)
-            {
-                const auto delayedAlpha = n < CascadeType::delayedSections ? cascade.delayed[n] : 0.0f;
-                alphas[n] = makeLanes (cascade.direct[n], cascade.direct[n], delayedAlpha, delayedAlpha);
-                states[n] = Lanes::load_unaligned (cascade.state[n].data());
-            }
-        }
-
-        void storeStates (CascadeType& cascade) const noexcept
-        {
-            for (size_t n = 0; n < numSections; ++n)
-                states[n].store_unaligned (cascade.state[n].data());
-        }
-
-        Lanes run (Lanes input) noexcept
-        {
-            for (size_t n = 0; n < CascadeType::delayedSections; ++n)
-            {
-                const auto output = alphas[n] * input + states[n];
-                states[n] = input - alphas[n] * output;
-                input = output;
-            }
-
-            if constexpr (numSections > CascadeType::delayedSections)
-            {
-                // The direct path's last section; the delayed lanes pass unchanged, and their state lanes, never
-                // read, are left to run along.
-                constexpr auto last = numSections - 1;
-                const auto directLanes = makeLanes (1.0f, 1.0f, 0.0f, 0.0f) != Lanes (0.0f);
-                const auto output = alphas[last] * input + states[last];
-                states[last] = input - alphas[last] * output;
-                input = xsimd::select (directLanes, output, input);
-            }
-
-            return input;
-        }
-
-    private:
-        static constexpr size_t numSections = CascadeType::directSections;
-        std::array<Lanes, numSections> alphas;
-        std::array<Lanes, numSections> states;
-    };
 }
 
 template <typename CascadeType>
@@ -100,7 +39,8 @@ void HalfBandOversampler::settleStates (CascadeType& cascade) noexcept
                 value = 0.0f;
 }
 
-HalfBandOversampler::HalfBandOversampler()
+HalfBandOversampler::HalfBandOversampler (const halfbandkernels::Kernels& kernelsToUse)
+    : kernels (kernelsToUse)
 {
     design (up, upTransitionWidth, upStopbandDb);
     design (down, downTransitionWidth, downStopbandDb);
@@ -118,8 +58,8 @@ HalfBandOversampler::HalfBandOversampler()
 
     // The Thiran allpass keeps its fraction at 0.618 or more, taking whole samples from the delay when needed;
     // here the fraction stays below 1.618, so no whole sample is left.
-    compensating = fractionalDelay > 0.0f;
-    compensationAlpha = (1.0f - fractionalDelay) / (1.0f + fractionalDelay);
+    downState.compensating = fractionalDelay > 0.0f;
+    downState.compensationAlpha = (1.0f - fractionalDelay) / (1.0f + fractionalDelay);
     latencyInSamples = juce::roundToInt (latency + fractionalDelay);
 }
 
@@ -133,9 +73,9 @@ void HalfBandOversampler::reset() noexcept
 {
     up.state = {};
     down.state = {};
-    delayedPathOutput.fill (0.0f);
-    compensationInput.fill (0.0f);
-    compensationOutput.fill (0.0f);
+    downState.delayedPathOutput.fill (0.0f);
+    downState.compensationInput.fill (0.0f);
+    downState.compensationOutput.fill (0.0f);
 }
 
 juce::dsp::AudioBlock<float> HalfBandOversampler::processSamplesUp (const juce::dsp::AudioBlock<const float>& input) noexcept
@@ -146,23 +86,8 @@ juce::dsp::AudioBlock<float> HalfBandOversampler::processSamplesUp (const juce::
     if (numSamples == 0)
         return juce::dsp::AudioBlock<float> (oversampled).getSubBlock (0, 0);
 
-    LaneCascade cascade (up);
-    const auto* left = input.getChannelPointer (0);
-    const auto* right = input.getChannelPointer (1);
-    auto* leftOut = oversampled.getWritePointer (0);
-    auto* rightOut = oversampled.getWritePointer (1);
-    alignas (16) std::array<float, numLanes> lanes {};
-
-    for (size_t i = 0; i < numSamples; ++i)
-    {
-        cascade.run (makeLanes (left[i], right[i], left[i], right[i])).store_aligned (lanes.data());
-        leftOut[i << 1] = lanes[0];
-        rightOut[i << 1] = lanes[1];
-        leftOut[(i << 1) + 1] = lanes[2];
-        rightOut[(i << 1) + 1] = lanes[3];
-    }
-
-    cascade.storeStates (up);
+    kernels.upsample (up, input.getChannelPointer (0), input.getChannelPointer (1),
+        oversampled.getWritePointer (0), oversampled.getWritePointer (1), numSamples);
     settleStates (up);
     return juce::dsp::AudioBlock<float> (oversampled).getSubBlock (0, numSamples * factor);
 }
@@ -175,47 +100,11 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<float>& outp
     if (numSamples == 0)
         return;
 
-    LaneCascade cascade (down);
-    const auto* left = oversampled.getReadPointer (0);
-    const auto* right = oversampled.getReadPointer (1);
-    auto* leftOut = output.getChannelPointer (0);
-    auto* rightOut = output.getChannelPointer (1);
-    alignas (16) std::array<float, numLanes> lanes {};
-    auto [delayedLeft, delayedRight] = delayedPathOutput;
-    auto [compensationInputLeft, compensationInputRight] = compensationInput;
-    auto [compensationOutputLeft, compensationOutputRight] = compensationOutput;
-
-    for (size_t i = 0; i < numSamples; ++i)
-    {
-        cascade.run (makeLanes (left[i << 1], right[i << 1], left[(i << 1) + 1], right[(i << 1) + 1])).store_aligned (lanes.data());
-        const auto decimatedLeft = (delayedLeft + lanes[0]) * 0.5f;
-        const auto decimatedRight = (delayedRight + lanes[1]) * 0.5f;
-        delayedLeft = lanes[2];
-        delayedRight = lanes[3];
-
-        if (compensating)
-        {
-            compensationOutputLeft = compensationInputLeft + compensationAlpha * (decimatedLeft - compensationOutputLeft);
-            compensationOutputRight = compensationInputRight + compensationAlpha * (decimatedRight - compensationOutputRight);
-            compensationInputLeft = decimatedLeft;
-            compensationInputRight = decimatedRight;
-            leftOut[i] = compensationOutputLeft;
-            rightOut[i] = compensationOutputRight;
-        }
-        else
-        {
-            leftOut[i] = decimatedLeft;
-            rightOut[i] = decimatedRight;
-        }
-    }
-
-    delayedPathOutput = { delayedLeft, delayedRight };
-    compensationInput = { compensationInputLeft, compensationInputRight };
-    compensationOutput = { compensationOutputLeft, compensationOutputRight };
-    cascade.storeStates (down);
+    kernels.downsample (down, downState, oversampled.getReadPointer (0), oversampled.getReadPointer (1),
+        output.getChannelPointer (0), output.getChannelPointer (1), numSamples);
     settleStates (down);
 
-    for (auto* states : { &delayedPathOutput, &compensationInput, &compensationOutput })
+    for (auto* states : { &downState.delayedPathOutput, &downState.compensationInput, &downState.compensationOutput })
         for (auto& value : *states)
             FiniteState::restIfNotFinite (value);
 }

@@ -1,19 +1,21 @@
 #pragma once
 
+#include "dsp/HalfBandKernels.h"
+
 #include <juce_dsp/juce_dsp.h>
 
-#include <array>
-
 // Stereo 2x oversampling with the half-band polyphase IIR filters of juce::dsp::Oversampling at maximum quality,
-// with its integer-latency compensation, giving the same samples. The two channels and the two polyphase paths
-// run side by side in one vector, which makes it several times cheaper than running them one after another.
+// with its integer-latency compensation: the same filters, computed in an order that suits the vector unit. The
+// two channels and the two polyphase paths run side by side in one vector, which makes it several times cheaper
+// than running them one after another.
 class HalfBandOversampler
 {
 public:
     static constexpr int factor = 2;
     static constexpr int numChannels = 2;
 
-    HalfBandOversampler();
+    // Runs the loops of the given instruction set; the default is the best one this processor offers.
+    explicit HalfBandOversampler (const halfbandkernels::Kernels& kernels = halfbandkernels::forThisMachine());
 
     // Sizes the oversampled buffer for host blocks of up to maxHostBlockSize samples and clears the state.
     void prepare (int maxHostBlockSize);
@@ -30,21 +32,6 @@ public:
     int getLatencyInSamples() const noexcept { return latencyInSamples; }
 
 private:
-    static constexpr size_t numLanes = 4; // left direct, right direct, left delayed, right delayed path
-
-    // Allpass coefficients and states of both paths; JUCE's design gives the upsampler's direct path one
-    // section more than its delayed path.
-    template <size_t DirectSections, size_t DelayedSections>
-    struct Cascade
-    {
-        static constexpr size_t directSections = DirectSections;
-        static constexpr size_t delayedSections = DelayedSections;
-
-        std::array<float, DirectSections> direct {};
-        std::array<float, DelayedSections> delayed {};
-        std::array<std::array<float, numLanes>, DirectSections> state {};
-    };
-
     template <typename CascadeType>
     static void design (CascadeType& cascade, float normalisedTransitionWidth, float stopbandAmplitudeDb);
 
@@ -52,15 +39,10 @@ private:
     template <typename CascadeType>
     static void settleStates (CascadeType& cascade) noexcept;
 
-    Cascade<4, 3> up;
-    Cascade<3, 3> down;
-    std::array<float, numChannels> delayedPathOutput {};
-
-    // First-order Thiran allpass that rounds the latency up to whole samples.
-    float compensationAlpha = 0.0f;
-    bool compensating = false;
-    std::array<float, numChannels> compensationInput {};
-    std::array<float, numChannels> compensationOutput {};
+    const halfbandkernels::Kernels& kernels;
+    halfbandkernels::UpCascade up;
+    halfbandkernels::DownCascade down;
+    halfbandkernels::DownState downState;
     int latencyInSamples = 0;
 
     juce::AudioBuffer<float> oversampled;

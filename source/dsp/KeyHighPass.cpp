@@ -1,7 +1,6 @@
 #include "dsp/KeyHighPass.h"
 
 #include <juce_core/juce_core.h>
-#include <xsimd/xsimd.hpp>
 
 namespace
 {
@@ -22,6 +21,13 @@ namespace
 
 void KeyHighPass::setCutoff (double sampleRate, float frequency) noexcept
 {
+    // The chain asks again at every block, mostly for the design it already has.
+    if (sampleRate == designedRate && frequency == designedFrequency)
+        return;
+
+    designedRate = sampleRate;
+    designedFrequency = frequency;
+
     // With Q 0.5 the denominator is (1 + K)^2 - 2 (1 - K^2) z^-1 + (1 - K)^2 z^-2, a double pole at (1 - K) / (1 + K);
     // a1 and a2 are taken from that pole, so the pair stays exactly on it.
     const auto k = std::tan (juce::MathConstants<double>::pi * (double) frequency / sampleRate);
@@ -52,70 +58,22 @@ void KeyHighPass::reset() noexcept
 }
 
 bool KeyHighPass::processPair (KeyHighPass& first, float* firstSamples, KeyHighPass& second, float* secondSamples,
-    size_t numSamples) noexcept
+    size_t numSamples, const keyhighpasskernels::Kernels& kernels) noexcept
 {
-    // One lane per filter.
-    using Pair = xsimd::make_sized_batch_t<double, 2>;
-
-    const auto pair = [] (double a, double b) noexcept
+    const auto kernelFilter = [] (const KeyHighPass& filter) noexcept
     {
-        alignas (16) const double values[] { a, b };
-        return Pair::load_aligned (values);
+        return keyhighpasskernels::Filter { filter.b0, -filter.a1, -filter.a2, filter.stepB1, filter.stepB2, filter.twoStepA11,
+            filter.twoStepA12, filter.twoStepA21, filter.twoStepA22, filter.twoStepFirstInput1, filter.twoStepFirstInput2,
+            filter.state1, filter.state2 };
     };
 
-    const auto b0 = pair (first.b0, second.b0);
-    const auto minusA1 = pair (-first.a1, -second.a1);
-    const auto minusA2 = pair (-first.a2, -second.a2);
-    const auto stepB1 = pair (first.stepB1, second.stepB1);
-    const auto stepB2 = pair (first.stepB2, second.stepB2);
-    const auto a11 = pair (first.twoStepA11, second.twoStepA11);
-    const auto a12 = pair (first.twoStepA12, second.twoStepA12);
-    const auto a21 = pair (first.twoStepA21, second.twoStepA21);
-    const auto a22 = pair (first.twoStepA22, second.twoStepA22);
-    const auto firstInput1 = pair (first.twoStepFirstInput1, second.twoStepFirstInput1);
-    const auto firstInput2 = pair (first.twoStepFirstInput2, second.twoStepFirstInput2);
-    auto state1 = pair (first.state1, second.state1);
-    auto state2 = pair (first.state2, second.state2);
-    alignas (16) double outputs[2] {};
-
-    const auto write = [&outputs, firstSamples, secondSamples] (Pair output, size_t i) noexcept
-    {
-        output.store_aligned (outputs);
-        firstSamples[i] = (float) outputs[0];
-        secondSamples[i] = (float) outputs[1];
-    };
-
-    size_t i = 0;
-
-    for (; i + 2 <= numSamples; i += 2)
-    {
-        const auto x = pair (firstSamples[i], secondSamples[i]);
-        const auto nextX = pair (firstSamples[i + 1], secondSamples[i + 1]);
-
-        // The second output needs the state after one step; the state after two comes straight from this one.
-        write (b0 * x + state1, i);
-        write (b0 * nextX + (minusA1 * state1 + state2 + stepB1 * x), i + 1);
-        const auto nextState1 = (a11 * state1 + a12 * state2) + (firstInput1 * x + stepB1 * nextX);
-        state2 = (a21 * state1 + a22 * state2) + (firstInput2 * x + stepB2 * nextX);
-        state1 = nextState1;
-    }
-
-    if (i < numSamples)
-    {
-        const auto x = pair (firstSamples[i], secondSamples[i]);
-        write (b0 * x + state1, i);
-        const auto nextState1 = minusA1 * state1 + state2 + stepB1 * x;
-        state2 = minusA2 * state1 + stepB2 * x;
-        state1 = nextState1;
-    }
-
-    alignas (16) double states[2] {};
-    state1.store_aligned (states);
-    first.state1 = states[0];
-    second.state1 = states[1];
-    state2.store_aligned (states);
-    first.state2 = states[0];
-    second.state2 = states[1];
+    auto firstFilter = kernelFilter (first);
+    auto secondFilter = kernelFilter (second);
+    kernels.processPair (firstFilter, firstSamples, secondFilter, secondSamples, numSamples);
+    first.state1 = firstFilter.state1;
+    first.state2 = firstFilter.state2;
+    second.state1 = secondFilter.state1;
+    second.state2 = secondFilter.state2;
 
     auto finite = true;
 

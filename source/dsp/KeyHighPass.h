@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/KeyHighPassKernels.h"
+
 #include <cstddef>
 
 // Second-order high-pass (Q 0.5) on a limiter unit's key: the design of
@@ -17,10 +19,11 @@ public:
 
     void reset() noexcept;
 
-    // Filters both channels in place, each through its own filter; the two run side by side. False when a sample
-    // that was not finite reached a filter, which leaves that filter at rest for the next block.
-    static bool processPair (KeyHighPass& first, float* firstSamples, KeyHighPass& second, float* secondSamples,
-        size_t numSamples) noexcept;
+    // Filters both channels in place, each through its own filter; the two run side by side, in the loop of the
+    // given instruction set (the best one this processor offers unless told otherwise). False when a sample that
+    // was not finite reached a filter, which leaves that filter at rest for the next block.
+    static bool processPair (KeyHighPass& first, float* firstSamples, KeyHighPass& second, float* secondSamples, size_t numSamples,
+        const keyhighpasskernels::Kernels& kernels = keyhighpasskernels::forThisMachine()) noexcept;
 
     // The transposed direct form II coefficients, normalised to a0 = 1.
     double b0 = 0.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
@@ -33,4 +36,8 @@ private:
 
     double state1 = 0.0;
     double state2 = 0.0;
+
+    // What the coefficients were designed for; nothing yet.
+    double designedRate = 0.0;
+    float designedFrequency = -1.0f;
 };

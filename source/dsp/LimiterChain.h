@@ -26,6 +26,7 @@ public:
     void reset() noexcept;
 
     // Limits the oversampled audio in place, detecting on the key (a copy of the audio taken before this call).
+    // In mid/side mode the key is only read, before the audio changes, so it may be the audio block itself.
     void processUnits (juce::dsp::AudioBlock<float>& audio, juce::dsp::AudioBlock<float>& key) noexcept;
 
     std::array<LogDomainCompressor, numStages> aggressiveStages;

@@ -56,6 +56,30 @@ namespace
     }
 }
 
+stagekernels::AggressiveStage LogDomainCompressor::kernelStage (float* gains) noexcept
+{
+    // The settings rarely change from one block to the next; the logarithms and powers of the design are worked
+    // out again only when they do.
+    const auto& s = settings;
+    const auto& d = designedSettings;
+
+    if (! designed || s.threshold != d.threshold || s.ratio != d.ratio || s.knee != d.knee || s.attackMs != d.attackMs
+        || s.releaseMs != d.releaseMs || samplePeriod != designedSamplePeriod || timeConstantBase != designedTimeConstantBase)
+    {
+        designedStage = makeStage (settings, samplePeriod, timeConstantBase, 0.0f, nullptr);
+        designedSettings = settings;
+        designedSamplePeriod = samplePeriod;
+        designedTimeConstantBase = timeConstantBase;
+        designed = true;
+    }
+
+    auto stage = designedStage;
+    stage.mix = settings.mix;
+    stage.smoothedReductionDb = smoothedReductionDb;
+    stage.gains = gains;
+    return stage;
+}
+
 void LogDomainCompressor::prepare (double sampleRate) noexcept
 {
     samplePeriod = 1.0f / (float) sampleRate;
@@ -114,10 +138,7 @@ void LogDomainCompressor::processStages (LogDomainCompressor* const (&compressor
     stagekernels::AggressiveStage stages[numStages];
 
     for (size_t k = 0; k < numStages; ++k)
-    {
-        const auto& compressor = *compressors[k];
-        stages[k] = makeStage (compressor.settings, compressor.samplePeriod, compressor.timeConstantBase, compressor.smoothedReductionDb, gains[k]);
-    }
+        stages[k] = compressors[k]->kernelStage (gains[k]);
 
     for (size_t start = 0; start < numSamples; start += chunkSize)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/CompressorSettings.h"
+#include "dsp/StageKernels.h"
 
 #include <atomic>
 #include <juce_dsp/juce_dsp.h>
@@ -28,6 +29,9 @@ public:
     std::atomic<float> currentGain { 0.0f };
 
 private:
+    // The kernel's description of this stage, taking its gains into the given buffer.
+    stagekernels::AggressiveStage kernelStage (float* gains) noexcept;
+
     template <size_t numStages>
     static void processStages (LogDomainCompressor* const (&compressors)[numStages],
         const juce::dsp::ProcessContextReplacing<float>& audioContext,
@@ -36,4 +40,11 @@ private:
     float smoothedReductionDb = 0.0f;
     float samplePeriod = 0.0f;
     float timeConstantBase = 0.0f;
+
+    // The kernel's stage as last worked out, and the settings and rate it was worked out for.
+    stagekernels::AggressiveStage designedStage {};
+    CompressorSettings designedSettings;
+    float designedSamplePeriod = 0.0f;
+    float designedTimeConstantBase = 0.0f;
+    bool designed = false;
 };

@@ -34,19 +34,31 @@ namespace
         return 10;
     }
 
-    // Sums of the squared samples of two channels, each added one by one; the two sums run side by side.
+    // Sums of the squared samples of two channels in double precision. Each channel's samples go to four
+    // partial sums in turn, so that no addition waits on the one before; the two channels run side by side.
     std::pair<double, double> sumsOfSquares (const float* a, const float* b, int numSamples) noexcept
     {
-        double sumA = 0.0;
-        double sumB = 0.0;
+        constexpr int lanes = 4;
+        double sumsA[lanes] {};
+        double sumsB[lanes] {};
+        int i = 0;
 
-        for (int i = 0; i < numSamples; ++i)
+        for (; i + lanes <= numSamples; i += lanes)
         {
-            sumA += (double) (a[i] * a[i]);
-            sumB += (double) (b[i] * b[i]);
+            for (int lane = 0; lane < lanes; ++lane)
+            {
+                sumsA[lane] += (double) (a[i + lane] * a[i + lane]);
+                sumsB[lane] += (double) (b[i + lane] * b[i + lane]);
+            }
         }
 
-        return { sumA, sumB };
+        for (; i < numSamples; ++i)
+        {
+            sumsA[0] += (double) (a[i] * a[i]);
+            sumsB[0] += (double) (b[i] * b[i]);
+        }
+
+        return { (sumsA[0] + sumsA[1]) + (sumsA[2] + sumsA[3]), (sumsB[0] + sumsB[1]) + (sumsB[2] + sumsB[3]) };
     }
 }
 

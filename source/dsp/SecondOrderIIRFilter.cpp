@@ -127,14 +127,14 @@ void SecondOrderIIRFilter::filterInSeries (SecondOrderIIRFilter* const (&filters
             stateB[f] = paired ? ChannelState { filters[f]->z1[(size_t) ch + 1], filters[f]->z2[(size_t) ch + 1] } : ChannelState {};
         }
 
-        const auto seriesKernel = numFilters == 2 ? biquadseries::forThisMachine() : nullptr;
+        const auto* kernels = numFilters <= 2 ? biquadseries::forThisMachine() : nullptr;
 
-        if (paired && seriesKernel != nullptr)
+        if (paired && kernels != nullptr)
         {
             const auto section = [&] (size_t f) { return biquadseries::Section { c[f].b0, c[f].b1, c[f].b2, c[f].a1, c[f].a2 }; };
             biquadseries::State state {};
 
-            for (size_t f = 0; f < 2; ++f)
+            for (size_t f = 0; f < numFilters; ++f)
             {
                 state.z1[f][0] = stateA[f].z1;
                 state.z1[f][1] = stateB[f].z1;
@@ -142,7 +142,10 @@ void SecondOrderIIRFilter::filterInSeries (SecondOrderIIRFilter* const (&filters
                 state.z2[f][1] = stateB[f].z2;
             }
 
-            seriesKernel (section (0), section (numFilters - 1), state, a, b, numSamples);
+            if constexpr (numFilters == 2)
+                kernels->seriesPair (section (0), section (1), state, a, b, numSamples);
+            else
+                kernels->singlePair (section (0), state, a, b, numSamples);
 
             for (size_t f = 0; f < numFilters; ++f)
             {

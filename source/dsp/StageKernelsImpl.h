@@ -136,7 +136,8 @@ namespace stagekernels
                 }
                 else
                 {
-                    compressed = kneeStart + (level - kneeStart) / ratio;
+                    // A multiply where the formula divides: a vector division would hold up every sample.
+                    compressed = xsimd::fma (level - kneeStart, Floats (1.0f / stage.ratio), kneeStart);
                 }
 
                 return level - xsimd::select (level < kneeStart, level, compressed);
@@ -312,32 +313,30 @@ namespace stagekernels
             }
 
             //==============================================================================
-            template <size_t numStages>
+            // Channel A, and channel B when the block has two.
+            template <size_t numStages, size_t numChannels>
             struct NormalWork
             {
-                // (1 - c) * |key| for each coefficient, stage and channel, then the envelopes and gains
-                alignas (bufferAlignment) float attackInputA[numStages][maxSamples];
-                alignas (bufferAlignment) float releaseInputA[numStages][maxSamples];
-                alignas (bufferAlignment) float attackInputB[numStages][maxSamples];
-                alignas (bufferAlignment) float releaseInputB[numStages][maxSamples];
-                alignas (bufferAlignment) float gainsA[numStages][maxSamples];
-                alignas (bufferAlignment) float gainsB[numStages][maxSamples];
+                // (1 - c) * |key| for each coefficient, channel and stage, then the envelopes and gains
+                alignas (bufferAlignment) float attackInput[numChannels][numStages][maxSamples];
+                alignas (bufferAlignment) float releaseInput[numChannels][numStages][maxSamples];
+                alignas (bufferAlignment) float gains[numChannels][numStages][maxSamples];
             };
 
-            template <size_t numStages>
-            static void storeEnvelopeInputs (const Block& block, const NormalStage* stages, size_t start, NormalWork<numStages>& work) noexcept
+            template <size_t numStages, size_t numChannels>
+            static void storeEnvelopeInputs (const Block& block, const NormalStage* stages, size_t start, NormalWork<numStages, numChannels>& work) noexcept
             {
-                const auto a = xsimd::abs (loadAt (block.keyA, start, block.numSamples));
-                const auto b = xsimd::abs (loadAt (block.keyB, start, block.numSamples));
+                const float* keys[] { block.keyA, block.keyB };
 
-                for (size_t k = 0; k < numStages; ++k)
+                for (size_t ch = 0; ch < numChannels; ++ch)
                 {
-                    const Floats attackInput (1.0f - stages[k].attack);
-                    const Floats releaseInput (1.0f - stages[k].release);
-                    (attackInput * a).store_aligned (work.attackInputA[k] + start);
-                    (releaseInput * a).store_aligned (work.releaseInputA[k] + start);
-                    (attackInput * b).store_aligned (work.attackInputB[k] + start);
-                    (releaseInput * b).store_aligned (work.releaseInputB[k] + start);
+                    const auto level = xsimd::abs (loadAt (keys[ch], start, block.numSamples));
+
+                    for (size_t k = 0; k < numStages; ++k)
+                    {
+                        (Floats (1.0f - stages[k].attack) * level).store_aligned (work.attackInput[ch][k] + start);
+                        (Floats (1.0f - stages[k].release) * level).store_aligned (work.releaseInput[ch][k] + start);
+                    }
                 }
             }
 
@@ -353,47 +352,47 @@ namespace stagekernels
                 return xsimd::select (below, Floats (1.0f), gain);
             }
 
-            template <size_t numStages>
-            static void applyNormalGains (const Block& block, const NormalStage* stages, NormalWork<numStages>& work, size_t start) noexcept
+            template <size_t numStages, size_t numChannels>
+            static void applyNormalGains (const Block& block, const NormalStage* stages, NormalWork<numStages, numChannels>& work, size_t start) noexcept
             {
-                auto a = loadAt (block.inputA, start, block.numSamples);
-                auto b = block.outputB != nullptr ? loadAt (block.inputB, start, block.numSamples) : Floats (0.0f);
+                const float* inputs[] { block.inputA, block.inputB };
+                float* outputs[] { block.outputA, block.outputB };
 
-                for (size_t k = 0; k < numStages; ++k)
+                for (size_t ch = 0; ch < numChannels; ++ch)
                 {
-                    const auto gainA = normalGainOf (Floats::load_aligned (work.gainsA[k] + start), stages[k]);
-                    const auto gainB = normalGainOf (Floats::load_aligned (work.gainsB[k] + start), stages[k]);
-                    gainA.store_aligned (work.gainsA[k] + start);
-                    gainB.store_aligned (work.gainsB[k] + start);
-                    a = a * gainA;
-                    b = b * gainB;
+                    auto v = loadAt (inputs[ch], start, block.numSamples);
+
+                    for (size_t k = 0; k < numStages; ++k)
+                    {
+                        const auto gain = normalGainOf (Floats::load_aligned (work.gains[ch][k] + start), stages[k]);
+                        gain.store_aligned (work.gains[ch][k] + start);
+                        v = v * gain;
+                    }
+
+                    storeAt (v, outputs[ch], start, block.numSamples);
                 }
-
-                storeAt (a, block.outputA, start, block.numSamples);
-
-                if (block.outputB != nullptr)
-                    storeAt (b, block.outputB, start, block.numSamples);
             }
 
-            // As for the "Aggressive" stage; every envelope of every stage shares one loop, so their latencies
-            // hide each other.
-            template <size_t numStages, unsigned fasterMask>
+            // As for the "Aggressive" stage; every envelope of every stage and channel shares one loop, so their
+            // latencies hide each other.
+            template <size_t numStages, size_t numChannels, unsigned fasterMask>
             static void normalPipeline (const Block& block, NormalStage* stages) noexcept
             {
-                NormalWork<numStages> work;
+                NormalWork<numStages, numChannels> work;
                 const auto numSamples = block.numSamples;
                 const auto padded = (numSamples + width - 1) / width * width;
-                float a[numStages];
-                float b[numStages];
+                float envelope[numChannels][numStages];
                 float attack[numStages];
                 float release[numStages];
-                float keptA[numStages] {};
-                float keptB[numStages] {};
+                float kept[numChannels][numStages] {};
 
                 for (size_t k = 0; k < numStages; ++k)
                 {
-                    a[k] = stages[k].envelopeA;
-                    b[k] = stages[k].envelopeB;
+                    envelope[0][k] = stages[k].envelopeA;
+
+                    if constexpr (numChannels > 1)
+                        envelope[1][k] = stages[k].envelopeB;
+
                     attack[k] = stages[k].attack;
                     release[k] = stages[k].release;
                 }
@@ -417,21 +416,22 @@ namespace stagekernels
                             forEachStage<numStages> ([&] (auto k)
                             {
                                 constexpr auto attackIsFaster = ((fasterMask >> k) & 1u) != 0;
-                                a[k] = smoothingStep<attackIsFaster> (a[k], attack[k], release[k], work.attackInputA[k][i], work.releaseInputA[k][i]);
-                                b[k] = smoothingStep<attackIsFaster> (b[k], attack[k], release[k], work.attackInputB[k][i], work.releaseInputB[k][i]);
-                                work.gainsA[k][i] = a[k];
-                                work.gainsB[k][i] = b[k];
+
+                                for (size_t ch = 0; ch < numChannels; ++ch)
+                                {
+                                    envelope[ch][k] = smoothingStep<attackIsFaster> (envelope[ch][k], attack[k], release[k],
+                                        work.attackInput[ch][k][i], work.releaseInput[ch][k][i]);
+                                    work.gains[ch][k][i] = envelope[ch][k];
+                                }
                             });
                         }
                     };
 
                     runSteps (start, end);
 
-                    for (size_t k = 0; k < numStages; ++k)
-                    {
-                        keptA[k] = a[k];
-                        keptB[k] = b[k];
-                    }
+                    for (size_t ch = 0; ch < numChannels; ++ch)
+                        for (size_t k = 0; k < numStages; ++k)
+                            kept[ch][k] = envelope[ch][k];
 
                     runSteps (end, start + width);
 
@@ -443,23 +443,19 @@ namespace stagekernels
 
                 for (size_t k = 0; k < numStages; ++k)
                 {
-                    stages[k].envelopeA = keptA[k];
-                    stages[k].envelopeB = keptB[k];
+                    stages[k].envelopeA = kept[0][k];
+                    stages[k].envelopeB = kept[numChannels - 1][k];
+                    stages[k].lastGain = work.gains[numChannels - 1][k][numSamples - 1];
                 }
-
-                const auto last = numSamples - 1;
-
-                for (size_t k = 0; k < numStages; ++k)
-                    stages[k].lastGain = block.outputB != nullptr ? work.gainsB[k][last] : work.gainsA[k][last];
             }
 
-            template <size_t numStages>
+            template <size_t numStages, size_t numChannels>
             struct NormalPipeline
             {
                 template <unsigned fasterMask>
                 struct With
                 {
-                    static void run (const Block& block, NormalStage* stages) noexcept { normalPipeline<numStages, fasterMask> (block, stages); }
+                    static void run (const Block& block, NormalStage* stages) noexcept { normalPipeline<numStages, numChannels, fasterMask> (block, stages); }
                 };
             };
 
@@ -469,17 +465,10 @@ namespace stagekernels
                 if (block.numSamples == 0)
                     return;
 
-                // One channel runs as the first of a pair whose second follows the same key and writes nowhere.
-                auto pair = block;
-
                 if (block.keyB == nullptr)
-                {
-                    pair.keyB = block.keyA;
-                    pair.inputB = nullptr;
-                    pair.outputB = nullptr;
-                }
-
-                runWithFasterAttacks<numStages, NormalPipeline<numStages>::template With> (pair, stages);
+                    runWithFasterAttacks<numStages, NormalPipeline<numStages, 1>::template With> (block, stages);
+                else
+                    runWithFasterAttacks<numStages, NormalPipeline<numStages, 2>::template With> (block, stages);
             }
 
             static const Kernels& table() noexcept

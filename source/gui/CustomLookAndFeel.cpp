@@ -1,4 +1,6 @@
 #include "CustomLookAndFeel.h"
+#include "EmbeddedTypeface.h"
+#include "SystemFallbackFont.h"
 
 #include <BinaryData.h>
 
@@ -21,8 +23,8 @@ CustomLookAndFeel::CustomLookAndFeel()
     // Set on the framework's default look-and-feel, not on this one, so every component's default font follows.
     auto& defaultLookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
     defaultLookAndFeel.setDefaultSansSerifTypeface (
-        juce::Typeface::createSystemTypefaceFor (BinaryData::Myriad_Pro_Light_ttf,
-                                                 (size_t) BinaryData::Myriad_Pro_Light_ttfSize));
+        EmbeddedTypeface::create (BinaryData::Myriad_Pro_Light_ttf, (size_t) BinaryData::Myriad_Pro_Light_ttfSize));
+    SystemFallbackFont::install();
 }
 
 CustomLookAndFeel::~CustomLookAndFeel() = default;

@@ -4,7 +4,7 @@
 
 // The editor's look: flat rounded text buttons, frameless combo boxes showing only their accent-coloured text,
 // and dark rounded pop-up menus. Building one makes the embedded light typeface the process-wide default
-// sans-serif face.
+// sans-serif face and an installed typeface the fallback for characters the embedded ones lack.
 class CustomLookAndFeel : public juce::LookAndFeel_V4
 {
 public:

@@ -1,4 +1,5 @@
 #include "gui/SpectrumAnalyzer.h"
+#include "gui/EmbeddedTypeface.h"
 
 #include <BinaryData.h>
 
@@ -29,7 +30,7 @@ SpectrumAnalyzer::SpectrumAnalyzer (SampleBlockFifo& inputFifo, SampleBlockFifo&
 
     // Set on the framework's default look-and-feel, so every component's default font follows.
     juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypeface (
-        juce::Typeface::createSystemTypefaceFor (BinaryData::Segoe_UI_ttf, (size_t) BinaryData::Segoe_UI_ttfSize));
+        EmbeddedTypeface::create (BinaryData::Segoe_UI_ttf, (size_t) BinaryData::Segoe_UI_ttfSize));
 }
 
 float SpectrumAnalyzer::getDisplayScale() const

@@ -1,5 +1,7 @@
 #include "presets/PresetManager.h"
 
+#include "presets/PresetFileReader.h"
+
 namespace
 {
     const juce::String familyFolderName = "Corvan Effect";
@@ -21,6 +23,12 @@ namespace
 
         return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
        #endif
+    }
+
+    // The type of the processor's own state tree and of its preset files: its name without blanks.
+    juce::Identifier presetTypeOf (const juce::AudioProcessor& processor)
+    {
+        return processor.getName().removeCharacters (" ");
     }
 
     // The parameter state resets a parameter whose "PARAM" child a new tree lacks to its default; a preset
@@ -50,27 +58,31 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state, juce::V
 
     valueTreeState.state.addListener (this);
     valueTreeState.state.setProperty (presetNameProperty, juce::String(), nullptr);
-    currentPreset.referTo (valueTreeState.state.getPropertyAsValue (presetNameProperty, nullptr));
 }
 
 // The processor destroys its parameter state before its base deletes the manager: touching the state here,
 // even to unregister, would reach a destroyed object.
 PresetManager::~PresetManager() = default;
 
-void PresetManager::savePreset (const juce::String& name)
+bool PresetManager::savePreset (const juce::String& name)
 {
     const auto file = userPresetFile (name);
 
     if (file == juce::File())
-        return;
+        return false;
 
     // copyState first flushes parameter changes the parameter state's timer has not written yet.
     auto preset = valueTreeState.copyState();
     preset.setProperty (presetNameProperty, name, nullptr);
 
     // A failed write leaves the earlier file, the parameters and the current name as they were.
-    if (const auto xml = preset.createXml(); xml != nullptr && xml->writeTo (file))
-        applyState (preset, name);
+    const auto xml = preset.createXml();
+
+    if (xml == nullptr || ! xml->writeTo (file))
+        return false;
+
+    applyState (preset, { name, false });
+    return true;
 }
 
 void PresetManager::loadPreset (const Preset& preset)
@@ -82,22 +94,25 @@ void PresetManager::loadPreset (const Preset& preset)
 
     if (preset.isFactory)
         tree = factoryPresets.getChildWithProperty (presetNameProperty, preset.name).createCopy();
-    else if (const auto file = userPresetFile (preset.name); file.existsAsFile())
-        tree = juce::ValueTree::fromXml (file.loadFileAsString());
+    else if (const auto file = userPresetFile (preset.name); file != juce::File())
+        tree = PresetFileReader::read (file, presetTypeOf (valueTreeState.processor), valueTreeState);
 
     if (! tree.isValid())
         return;
 
     keepParametersMissingFrom (tree, valueTreeState.copyState());
-    applyState (tree, preset.name);
+    applyState (tree, preset);
 }
 
-void PresetManager::deletePreset (const juce::String& name)
+bool PresetManager::deletePreset (const juce::String& name)
 {
     const auto file = userPresetFile (name);
 
-    if (file.existsAsFile() && file.deleteFile())
-        applyState (valueTreeState.copyState(), {});
+    if (! file.existsAsFile() || ! file.deleteFile())
+        return false;
+
+    applyState (valueTreeState.copyState(), {});
+    return true;
 }
 
 std::vector<PresetManager::Preset> PresetManager::getAllPresets() const
@@ -138,12 +153,21 @@ juce::StringArray PresetManager::getFactoryPresetNames() const
 
 juce::String PresetManager::getCurrentPreset() const
 {
-    return currentPreset.toString();
+    return getCurrentPresetEntry().name;
 }
 
+PresetManager::Preset PresetManager::getCurrentPresetEntry() const
+{
+    const juce::ScopedLock lock (currentPresetLock);
+    return currentPreset;
+}
+
+// Runs on the thread that replaced the state, inside the parameter state's own lock.
 void PresetManager::valueTreeRedirected (juce::ValueTree&)
 {
-    currentPreset.referTo (valueTreeState.state.getPropertyAsValue (presetNameProperty, nullptr));
+    const auto& state = valueTreeState.state;
+    const juce::ScopedLock lock (currentPresetLock);
+    currentPreset = { state[presetNameProperty].toString(), state == stateBeingApplied && presetBeingApplied.isFactory };
 }
 
 // Names are outside input (a host project restores the current one): only a plain name whose file lies directly
@@ -153,8 +177,9 @@ juce::File PresetManager::userPresetFile (const juce::String& name) const
     if (name.isEmpty())
         return {};
 
+    // Joined by hand: getChildFile would take a name starting with "~" for another user's home folder.
     const auto fileName = name + extension;
-    const auto file = defaultDirectory.getChildFile (fileName);
+    const juce::File file (defaultDirectory.getFullPathName() + juce::File::getSeparatorString() + fileName);
 
     if (file.getParentDirectory() != defaultDirectory || file.getFileName() != fileName)
         return {};
@@ -164,8 +189,20 @@ juce::File PresetManager::userPresetFile (const juce::String& name) const
 
 // The name goes into the tree before it becomes the state: one locked replacement changes both, so a host
 // saving its state on another thread never sees the new parameters under the old name, nor a half-written name.
-void PresetManager::applyState (juce::ValueTree newState, const juce::String& name)
+// The current-name lock is not held across the replacement: a host restoring on its own thread holds the
+// parameter state's lock while it waits for this one.
+void PresetManager::applyState (juce::ValueTree newState, const Preset& preset)
 {
-    newState.setProperty (presetNameProperty, name, nullptr);
+    newState.setProperty (presetNameProperty, preset.name, nullptr);
+
+    {
+        const juce::ScopedLock lock (currentPresetLock);
+        stateBeingApplied = newState;
+        presetBeingApplied = preset;
+    }
+
     valueTreeState.replaceState (newState);
+
+    const juce::ScopedLock lock (currentPresetLock);
+    stateBeingApplied = {};
 }

@@ -18,15 +18,19 @@ public:
     PresetManager (juce::AudioProcessorValueTreeState& state, juce::ValueTree factoryPresetTree);
     ~PresetManager() override;
 
-    void savePreset (const juce::String& name);
+    // Save and delete say whether they wrote or deleted the file; when they did not, nothing changed.
+    bool savePreset (const juce::String& name);
     void loadPreset (const Preset& preset);
-    void deletePreset (const juce::String& name);
+    bool deletePreset (const juce::String& name);
 
     // User presets sorted by name, then the factory presets in their tree's order.
     std::vector<Preset> getAllPresets() const;
     juce::StringArray getUserPresetNames() const;
     juce::StringArray getFactoryPresetNames() const;
+    // Safe on any thread: a host may restore its state, and with it the current name, on a thread of its own.
     juce::String getCurrentPreset() const;
+    // The current name and whether a factory preset was loaded under it; after a host restore, a user preset.
+    Preset getCurrentPresetEntry() const;
 
     void valueTreeRedirected (juce::ValueTree& redirectedTree) override;
 
@@ -37,11 +41,17 @@ public:
 
 private:
     juce::File userPresetFile (const juce::String& name) const;
-    void applyState (juce::ValueTree newState, const juce::String& name);
+    void applyState (juce::ValueTree newState, const Preset& preset);
 
     juce::AudioProcessorValueTreeState& valueTreeState;
-    juce::Value currentPreset;
     juce::ValueTree factoryPresets;
+
+    // Written by whichever thread replaces the state, read by the editor on the message thread.
+    mutable juce::CriticalSection currentPresetLock;
+    Preset currentPreset;
+    // The tree a load is putting in place and the entry it was loaded from; any other new tree is a host restore.
+    juce::ValueTree stateBeingApplied;
+    Preset presetBeingApplied;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
 };

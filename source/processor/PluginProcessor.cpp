@@ -3,8 +3,10 @@
 #include "dsp/FiniteState.h"
 #include "dsp/OutputShaping.h"
 #include "presets/PresetManager.h"
+#include "processor/CheckedTreeReader.h"
 #include "processor/ParameterIds.h"
 #include "processor/ParameterLayout.h"
+#include "processor/RestoredValues.h"
 
 #include <xsimd/xsimd.hpp>
 
@@ -293,8 +295,17 @@ void PluginProcessor::limitOversampled (const juce::AudioBuffer<float>& input) n
     upsampledBlock = oversampling->processSamplesUp (juce::dsp::AudioBlock<const float> (input));
     const auto oversampledLength = upsampledBlock.getNumSamples();
 
-    sideChainBlock = juce::dsp::AudioBlock<float> (sideChainBuffer).getSubBlock (0, oversampledLength);
-    sideChainBlock.copyFrom (upsampledBlock);
+    // The stereo unit filters its key in place, so it gets a copy; the mid and side units take their keys from
+    // the audio before they change it, so they read it where it is.
+    if (limiterChain.midSideModeOn)
+    {
+        sideChainBlock = upsampledBlock;
+    }
+    else
+    {
+        sideChainBlock = juce::dsp::AudioBlock<float> (sideChainBuffer).getSubBlock (0, oversampledLength);
+        sideChainBlock.copyFrom (upsampledBlock);
+    }
 
     // Fully wet needs no dry copy; skipping the mix also keeps a non-finite dry sample out of the output.
     const auto wet = stereoDryWetParam->get();
@@ -393,10 +404,14 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destination)
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto tree = juce::ValueTree::readFromData (data, (size_t) juce::jmax (0, sizeInBytes));
+    // A chunk that is not one whole tree within the reader's limits changes nothing.
+    auto tree = CheckedTreeReader::read (data, (size_t) juce::jmax (0, sizeInBytes));
 
-    if (tree.isValid())
-        valueTreeState.replaceState (tree);
+    if (! tree.isValid())
+        return;
+
+    RestoredValues::makeUsable (tree, valueTreeState);
+    valueTreeState.replaceState (tree);
 }
 
 bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layout) const

@@ -18,17 +18,17 @@ void SampleBlockFifo::prepareSlot (Slot& slot, int blockLength)
 {
     for (;;)
     {
-        auto access = (int) free;
+        auto access = (int) unclaimed;
 
         if (slot.access.compare_exchange_strong (access, preparing))
         {
             resizeAndClear (slot.samples, blockLength);
-            slot.access.store (free);
+            slot.access.store (unclaimed);
             return;
         }
 
         // The consumer is copying it: mark it, and the consumer resizes it before letting go. When the consumer
-        // let go in between, the slot is free again; it cannot take this slot once more while we prepare.
+        // let go in between, the slot is unclaimed again; it cannot take this slot once more while we prepare.
         if (access == readingPassedByPreparation
             || slot.access.compare_exchange_strong (access, readingPassedByPreparation))
             return;
@@ -41,7 +41,7 @@ void SampleBlockFifo::letGoOf (Slot& slot)
     {
         auto access = (int) reading;
 
-        if (slot.access.compare_exchange_strong (access, free))
+        if (slot.access.compare_exchange_strong (access, unclaimed))
             return;
 
         // Taken back before the length is loaded, so a preparation after this point marks the slot again.
@@ -97,7 +97,7 @@ bool SampleBlockFifo::popBlock (juce::AudioBuffer<float>& destination)
 {
     return blocks.readNext ([this, &destination] (Slot& slot)
     {
-        auto access = (int) free;
+        auto access = (int) unclaimed;
 
         if (! slot.access.compare_exchange_strong (access, reading))
         {

@@ -31,7 +31,7 @@ private:
     // last leaves it at the prepared length, and neither side ever waits for the other.
     enum Access
     {
-        free, // nobody beyond what the queue's positions grant
+        unclaimed, // nobody beyond what the queue's positions grant
         reading, // the consumer is copying it
         readingPassedByPreparation, // and a preparation went by: the consumer resizes it before letting go
         preparing // the producer's preparation is resizing and clearing it
@@ -40,7 +40,7 @@ private:
     struct Slot
     {
         juce::AudioBuffer<float> samples;
-        std::atomic<int> access { free };
+        std::atomic<int> access { unclaimed };
     };
 
     static void resizeAndClear (juce::AudioBuffer<float>& samples, int blockLength);

@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
+#include <xsimd/xsimd.hpp>
 
-// The chain's own oversampler and key filter must give exactly the samples of the JUCE processors they replace,
-// over blocks of varying length, so the signal path sounds as it would with those.
+// The chain's own oversampler and key filter against the JUCE processors they replace, over blocks of varying
+// length, so the signal path sounds as it would with those.
 namespace
 {
     constexpr int maxBlock = 1024;
@@ -18,25 +19,98 @@ namespace
                 buffer.setSample (channel, i, (random.nextFloat() * 2.0f - 1.0f) * scale);
     }
 
+    // The oversampler computes JUCE's filters in another order, so its samples differ by rounding only.
+    constexpr float oversamplerTolerance = 1.0e-5f;
+
     void expectSameSamples (const juce::dsp::AudioBlock<float>& actual, const juce::dsp::AudioBlock<float>& expected, int block)
     {
         ASSERT_EQ (actual.getNumSamples(), expected.getNumSamples());
 
         for (size_t channel = 0; channel < 2; ++channel)
             for (size_t i = 0; i < actual.getNumSamples(); ++i)
-                ASSERT_EQ (actual.getSample ((int) channel, (int) i), expected.getSample ((int) channel, (int) i))
+                ASSERT_NEAR (actual.getSample ((int) channel, (int) i), expected.getSample ((int) channel, (int) i), oversamplerTolerance)
                     << "block " << block << " channel " << channel << " sample " << i;
+    }
+
+    using JuceOversampling = juce::dsp::Oversampling<float>;
+
+    std::unique_ptr<JuceOversampling> makeReference()
+    {
+        auto reference = std::make_unique<JuceOversampling> (2, 1, JuceOversampling::filterHalfBandPolyphaseIIR, true, true);
+        reference->initProcessing (maxBlock);
+        return reference;
+    }
+
+    constexpr int responseOrder = 13;
+    constexpr int responseLength = 1 << responseOrder;
+
+    // Magnitudes in dB of the first half of the spectrum of the first responseLength samples of a response.
+    std::vector<double> magnitudeResponse (const std::vector<float>& impulseResponse)
+    {
+        juce::dsp::FFT fft (responseOrder);
+        std::vector<float> data (2 * responseLength, 0.0f);
+        std::copy_n (impulseResponse.begin(), std::min ((size_t) responseLength, impulseResponse.size()), data.begin());
+        fft.performFrequencyOnlyForwardTransform (data.data());
+        std::vector<double> decibels;
+
+        for (int bin = 0; bin <= responseLength / 2; ++bin)
+            decibels.push_back (20.0 * std::log10 (std::max (1.0e-30, (double) data[(size_t) bin])));
+
+        return decibels;
+    }
+
+    // The impulse response of upsampling (channel 0 at the oversampled rate) and of downsampling (at the host rate).
+    template <typename Oversampler>
+    std::pair<std::vector<float>, std::vector<float>> impulseResponses (Oversampler& oversampler)
+    {
+        std::vector<float> up, down;
+        juce::AudioBuffer<float> input (2, maxBlock / 2), output (2, maxBlock / 2);
+
+        for (int block = 0; block < responseLength / (maxBlock / 2); ++block)
+        {
+            input.clear();
+            input.setSample (0, 0, block == 0 ? 1.0f : 0.0f);
+            const auto upsampled = oversampler.processSamplesUp (juce::dsp::AudioBlock<const float> (input));
+
+            for (size_t i = 0; i < upsampled.getNumSamples(); ++i)
+                up.push_back (upsampled.getSample (0, (int) i));
+
+            // The oversampled block itself becomes the downsampler's input: an impulse at the oversampled rate.
+            upsampled.clear();
+            upsampled.setSample (0, 0, block == 0 ? 1.0f : 0.0f);
+            juce::dsp::AudioBlock<float> outputBlock (output);
+            oversampler.processSamplesDown (outputBlock);
+
+            for (int i = 0; i < output.getNumSamples(); ++i)
+                down.push_back (output.getSample (0, i));
+        }
+
+        return { up, down };
     }
 }
 
-TEST (HalfBandOversampler, GivesTheSamplesOfJuceOversamplingAtMaximumQualityWithIntegerLatency)
+// Every instruction set's loops that this processor can run.
+std::vector<std::pair<std::string, const halfbandkernels::Kernels*>> oversamplerKernelsOfThisMachine()
 {
-    juce::dsp::Oversampling<float> reference (2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, true);
-    reference.initProcessing (maxBlock);
-    HalfBandOversampler oversampler;
+    std::vector<std::pair<std::string, const halfbandkernels::Kernels*>> sets { { "Baseline", &halfbandkernels::baselineKernels() } };
+#if defined(__x86_64__)
+    if (xsimd::available_architectures().fma3_avx2)
+        sets.push_back ({ "Fma", &halfbandkernels::fmaKernels() });
+#endif
+    return sets;
+}
+
+class OversamplerKernels : public testing::TestWithParam<std::pair<std::string, const halfbandkernels::Kernels*>>
+{
+};
+
+TEST_P (OversamplerKernels, GiveTheSamplesOfJuceOversamplingAtMaximumQualityWithIntegerLatency)
+{
+    const auto reference = makeReference();
+    HalfBandOversampler oversampler (*GetParam().second);
     oversampler.prepare (maxBlock);
 
-    const auto referenceLatency = reference.getLatencyInSamples();
+    const auto referenceLatency = reference->getLatencyInSamples();
     EXPECT_NEAR (referenceLatency, std::round (referenceLatency), 1.0e-4f);
     EXPECT_EQ (oversampler.getLatencyInSamples(), juce::roundToInt (referenceLatency));
 
@@ -51,7 +125,7 @@ TEST (HalfBandOversampler, GivesTheSamplesOfJuceOversamplingAtMaximumQualityWith
             juce::AudioBuffer<float> input (2, length);
             fillNoise (input, random, scale);
 
-            const auto expectedUp = reference.processSamplesUp (juce::dsp::AudioBlock<const float> (input));
+            const auto expectedUp = reference->processSamplesUp (juce::dsp::AudioBlock<const float> (input));
             const auto actualUp = oversampler.processSamplesUp (juce::dsp::AudioBlock<const float> (input));
             expectSameSamples (actualUp, expectedUp, blockIndex);
 
@@ -66,13 +140,39 @@ TEST (HalfBandOversampler, GivesTheSamplesOfJuceOversamplingAtMaximumQualityWith
 
             juce::AudioBuffer<float> expectedDown (2, length), actualDown (2, length);
             juce::dsp::AudioBlock<float> expectedBlock (expectedDown), actualBlock (actualDown);
-            reference.processSamplesDown (expectedBlock);
+            reference->processSamplesDown (expectedBlock);
             oversampler.processSamplesDown (actualBlock);
             expectSameSamples (actualBlock, expectedBlock, blockIndex);
             ++blockIndex;
         }
     }
 }
+
+TEST_P (OversamplerKernels, HaveTheFrequencyResponseOfJuceOversampling)
+{
+    const auto reference = makeReference();
+    HalfBandOversampler oversampler (*GetParam().second);
+    oversampler.prepare (maxBlock);
+    const auto [expectedUp, expectedDown] = impulseResponses (*reference);
+    const auto [actualUp, actualDown] = impulseResponses (oversampler);
+
+    // In decibels down to -50 dB; below, deep in the stop band, the rounding of either side decides the digits,
+    // so there the magnitudes are compared as they are.
+    for (const auto& [expected, actual, name] : { std::tuple { magnitudeResponse (expectedUp), magnitudeResponse (actualUp), "up" },
+             std::tuple { magnitudeResponse (expectedDown), magnitudeResponse (actualDown), "down" } })
+    {
+        for (size_t bin = 0; bin < expected.size(); ++bin)
+        {
+            if (expected[bin] > -50.0)
+                ASSERT_NEAR (actual[bin], expected[bin], 0.001) << name << " bin " << bin;
+            else
+                ASSERT_NEAR (std::pow (10.0, actual[bin] / 20.0), std::pow (10.0, expected[bin] / 20.0), 1.0e-6) << name << " bin " << bin;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (HalfBandOversampler, OversamplerKernels, testing::ValuesIn (oversamplerKernelsOfThisMachine()),
+    [] (const auto& testInfo) { return testInfo.param.first; });
 
 // The same high-pass in long double precision, from the same single-precision coefficients.
 class ExactHighPass
@@ -94,7 +194,22 @@ private:
     long double b0, b1, b2, a1, a2, s1 = 0, s2 = 0;
 };
 
-TEST (KeyHighPass, FollowsTheExactFilterMoreCloselyThanJucesSinglePrecisionBiquad)
+// Every instruction set's key high-pass loop that this processor can run.
+std::vector<std::pair<std::string, const keyhighpasskernels::Kernels*>> keyHighPassKernelsOfThisMachine()
+{
+    std::vector<std::pair<std::string, const keyhighpasskernels::Kernels*>> sets { { "Baseline", &keyhighpasskernels::baselineKernels() } };
+#if defined(__x86_64__)
+    if (xsimd::available_architectures().fma3_avx2)
+        sets.push_back ({ "Fma", &keyhighpasskernels::fmaKernels() });
+#endif
+    return sets;
+}
+
+class KeyHighPassKernels : public testing::TestWithParam<std::pair<std::string, const keyhighpasskernels::Kernels*>>
+{
+};
+
+TEST_P (KeyHighPassKernels, FollowTheExactFilterMoreCloselyThanJucesSinglePrecisionBiquad)
 {
     constexpr double rate = 88200.0;
     juce::dsp::IIR::Filter<float> juceFilter;
@@ -125,7 +240,7 @@ TEST (KeyHighPass, FollowsTheExactFilterMoreCloselyThanJucesSinglePrecisionBiqua
                 fillNoise (input, random, 1.0f);
                 juce::AudioBuffer<float> ours (input), juces (input);
 
-                KeyHighPass::processPair (left, ours.getWritePointer (0), right, ours.getWritePointer (1), (size_t) length);
+                KeyHighPass::processPair (left, ours.getWritePointer (0), right, ours.getWritePointer (1), (size_t) length, *GetParam().second);
                 juce::dsp::AudioBlock<float> juceBlock (juces);
                 auto juceLeft = juceBlock.getSingleChannelBlock (0);
                 juceFilter.process (juce::dsp::ProcessContextReplacing<float> (juceLeft));
@@ -145,6 +260,9 @@ TEST (KeyHighPass, FollowsTheExactFilterMoreCloselyThanJucesSinglePrecisionBiqua
         EXPECT_LE (ourError, juceError) << cutoff << " Hz";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P (KeyHighPass, KeyHighPassKernels, testing::ValuesIn (keyHighPassKernelsOfThisMachine()),
+    [] (const auto& testInfo) { return testInfo.param.first; });
 
 TEST (KeyHighPass, DecaysToExactSilence)
 {

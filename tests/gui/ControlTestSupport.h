@@ -2,27 +2,16 @@
 
 #include "processor/ParameterIds.h"
 #include "processor/ParameterLayout.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <vector>
 
-namespace juce
-{
-// The message loop's own step, which the test binaries drive by hand: they run no modal loops.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace controls
 {
-// Delivers everything already posted to the message thread, as a later turn of the message loop would.
-inline void dispatchPendingMessages()
-{
-    for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-    {
-    }
-}
+using message_loop::dispatchPendingMessages;
 
 // Test-only parameters beside the plug-in's own: a plain 0..1 range with no interval, and a wide one whose values
 // show every kind of value text.

@@ -1,117 +1,25 @@
+#include "PresetTestSupport.h"
 #include "presets/PresetManager.h"
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace
 {
-    // Sets or clears an environment variable for the object's lifetime, then puts back what was there.
-    class ScopedEnvironmentVariable
-    {
-    public:
-        ScopedEnvironmentVariable (const char* variableName, const std::optional<juce::String>& value)
-            : name (variableName)
-        {
-            if (const auto* current = std::getenv (name))
-                previous = current;
-
-            set (value);
-        }
-
-        ~ScopedEnvironmentVariable() { set (previous); }
-
-    private:
-        void set (const std::optional<juce::String>& value)
-        {
-            if (value.has_value())
-                setenv (name, value->toRawUTF8(), 1);
-            else
-                unsetenv (name);
-        }
-
-        const char* name;
-        std::optional<juce::String> previous;
-    };
-
-    // A fresh temporary folder standing in for the user's home and data home, so no test reaches the real ones.
-    class TemporaryUserHome
-    {
-    public:
-        TemporaryUserHome()
-        {
-            root.createDirectory();
-        }
-
-        ~TemporaryUserHome() { root.deleteRecursively(); }
-
-        juce::File presetFolderUnder (const juce::File& dataFolder) const
-        {
-            return dataFolder.getChildFile ("Corvan Effect").getChildFile ("Corvan Limit").getChildFile ("Presets");
-        }
-
-        // A unique name, as CTest may run several of these tests at once.
-        const juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                    .getChildFile ("corvan-preset-tests-" + juce::Uuid().toString());
-        const juce::File home = root.getChildFile ("home");
-        const juce::File dataHome = root.getChildFile ("data");
-
-    private:
-        ScopedEnvironmentVariable homeVariable { "HOME", home.getFullPathName() };
-        ScopedEnvironmentVariable dataHomeVariable { "XDG_DATA_HOME", dataHome.getFullPathName() };
-    };
-
-    // Makes every write into a regular file fail, as on a full disk; unlike permissions, this also binds root.
-    class ScopedFailingFileWrites
-    {
-    public:
-        ScopedFailingFileWrites()
-        {
-            getrlimit (RLIMIT_FSIZE, &previousLimit);
-            previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-
-            auto noBytes = previousLimit;
-            noBytes.rlim_cur = 0;
-            EXPECT_EQ (setrlimit (RLIMIT_FSIZE, &noBytes), 0);
-        }
-
-        ~ScopedFailingFileWrites()
-        {
-            setrlimit (RLIMIT_FSIZE, &previousLimit);
-            std::signal (SIGXFSZ, previousHandler);
-        }
-
-    private:
-        rlimit previousLimit {};
-        void (*previousHandler) (int) = nullptr;
-    };
+    using namespace presets_test;
 
     using PresetValues = std::map<std::string, float>;     // parameter ID to value in the parameter's range
     using NormalisedValues = std::map<std::string, float>; // parameter ID to normalised value
 
     const juce::String releaseId = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::releaseSuffix);
-
-    // A preset tree as preset files and factory trees hold it, with only the given parameters.
-    juce::ValueTree makePreset (const juce::String& storedName, const PresetValues& values)
-    {
-        juce::ValueTree preset ("CorvanLimit");
-        preset.setProperty (PresetManager::presetNameProperty, storedName, nullptr);
-
-        for (const auto& [id, value] : values)
-            preset.appendChild (juce::ValueTree ("PARAM", { { "id", juce::String (id) }, { "value", (double) value } }), nullptr);
-
-        return preset;
-    }
 
     std::vector<std::string> toStd (const juce::StringArray& names)
     {
@@ -252,7 +160,7 @@ TEST_F (PresetManagerTest, SaveWritesTheLatestValuesAndMakesThePresetCurrent)
     // Set just before the save, before the parameter state's timer has written it into the tree.
     *processor.inGainParam = 2.0f;
 
-    presets.savePreset ("Vocal");
+    EXPECT_TRUE (presets.savePreset ("Vocal"));
 
     EXPECT_EQ (presets.getCurrentPreset(), "Vocal");
     EXPECT_EQ (stateName(), "Vocal");
@@ -365,13 +273,13 @@ TEST_F (PresetManagerTest, DeleteClearsTheCurrentNameOnlyWhenItDeletedAFile)
     for (const auto* notAFile : { "Nope", "Folder" })
     {
         SCOPED_TRACE (notAFile);
-        presets.deletePreset (notAFile);
+        EXPECT_FALSE (presets.deletePreset (notAFile));
         EXPECT_EQ (presets.getCurrentPreset(), "Gone");
     }
 
     EXPECT_TRUE (presetFile ("Folder").isDirectory());
 
-    presets.deletePreset ("Gone");
+    EXPECT_TRUE (presets.deletePreset ("Gone"));
 
     EXPECT_FALSE (presetFile ("Gone").exists());
     EXPECT_EQ (presets.getCurrentPreset(), "");
@@ -413,8 +321,8 @@ TEST_F (PresetManagerTest, AFileNamedOnlyTheExtensionIsListedButNeverUsed)
                (std::vector<std::pair<std::string, bool>> { { "", false }, { "Keep", false } }));
 
     presets.loadPreset ({ "", false });
-    presets.deletePreset ("");
-    presets.savePreset ("");
+    EXPECT_FALSE (presets.deletePreset (""));
+    EXPECT_FALSE (presets.savePreset (""));
 
     EXPECT_EQ (parameterValuesOf (processor), before);
     EXPECT_EQ (presets.getCurrentPreset(), "Keep");
@@ -442,8 +350,8 @@ TEST_F (PresetManagerTest, NamesThatLeaveTheFolderReachNoFile)
         const auto text = target.loadFileAsString();
 
         presets.loadPreset ({ name, false });
-        presets.savePreset (name);
-        presets.deletePreset (name);
+        EXPECT_FALSE (presets.savePreset (name));
+        EXPECT_FALSE (presets.deletePreset (name));
 
         EXPECT_EQ (parameterValuesOf (processor), before);
         EXPECT_EQ (presets.getCurrentPreset(), "Keep");
@@ -461,7 +369,7 @@ TEST_F (PresetManagerTest, AFailedWriteKeepsTheEarlierFileAndTheCurrentSettings)
 
     {
         ScopedFailingFileWrites diskFull;
-        presets.savePreset ("Bass");
+        EXPECT_FALSE (presets.savePreset ("Bass"));
     }
 
     EXPECT_EQ (presetFile ("Bass").loadFileAsString(), earlier);
@@ -478,12 +386,87 @@ TEST_F (PresetManagerTest, SavingOntoAFolderChangesNothing)
     presets.savePreset ("Keep");
     *processor.inGainParam = 2.0f;
 
-    presets.savePreset ("Taken");
+    EXPECT_FALSE (presets.savePreset ("Taken"));
 
     EXPECT_TRUE (presetFile ("Taken").getChildFile ("inside").existsAsFile());
     EXPECT_EQ (toStd (filesInFolder()), std::vector<std::string> { "Keep.preset" });
     EXPECT_EQ (presets.getCurrentPreset(), "Keep");
     EXPECT_FLOAT_EQ (processor.inGainParam->get(), 2.0f);
+}
+
+TEST_F (PresetManagerTest, SavesThatCannotWriteSaySoAndChangeNothing)
+{
+    struct Case
+    {
+        const char* label;
+        juce::String name;
+        bool readOnlyFolder;
+    };
+
+    // A file name holds at most 255 bytes here; the name is well within the dialog's 64 characters.
+    const auto tooLong = juce::String::repeatedString (juce::CharPointer_UTF8 ("\xf0\x9f\x8e\xb9"), 64);
+
+    const std::vector<Case> cases {
+        { "a name too long for the file system", tooLong, false },
+        { "a read-only folder", "Locked", true },
+    };
+
+    *processor.inGainParam = 2.0f;
+    ASSERT_TRUE (presets.savePreset ("Keep"));
+    *processor.inGainParam = 3.0f;
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.label);
+        std::optional<ScopedReadOnlyFolder> readOnly;
+        std::optional<ScopedFailingFileWrites> rootCannotWrite;
+
+        if (testCase.readOnlyFolder)
+        {
+            readOnly.emplace (folder);
+
+            // Root writes into a read-only folder all the same; a file-size limit stops even root.
+            if (isRoot())
+                rootCannotWrite.emplace();
+        }
+
+        EXPECT_FALSE (presets.savePreset (testCase.name));
+        rootCannotWrite.reset();
+        readOnly.reset();
+
+        EXPECT_EQ (toStd (filesInFolder()), std::vector<std::string> { "Keep.preset" });
+        EXPECT_EQ (presets.getCurrentPreset(), "Keep");
+        EXPECT_FLOAT_EQ (processor.inGainParam->get(), 3.0f);
+    }
+}
+
+TEST_F (PresetManagerTest, ADeleteInAReadOnlyFolderSaysSoAndKeepsTheFile)
+{
+    ASSERT_TRUE (presets.savePreset ("Keep"));
+    ScopedReadOnlyFolder readOnly (folder);
+
+    if (! readOnly.isBinding())
+        GTEST_SKIP() << "root can delete here: the file system cannot make the folder immutable";
+
+    EXPECT_FALSE (presets.deletePreset ("Keep"));
+    EXPECT_TRUE (presetFile ("Keep").existsAsFile());
+    EXPECT_EQ (presets.getCurrentPreset(), "Keep");
+}
+
+// A name may start with "~": it is a plain file name, not a home folder.
+TEST_F (PresetManagerTest, ANameStartingWithATildeIsAPlainFileInTheFolder)
+{
+    *processor.inGainParam = 2.0f;
+    EXPECT_TRUE (presets.savePreset ("~draft"));
+    EXPECT_EQ (toStd (filesInFolder()), std::vector<std::string> { "~draft.preset" });
+    EXPECT_EQ (toStd (presets.getUserPresetNames()), std::vector<std::string> { "~draft" });
+
+    *processor.inGainParam = 3.0f;
+    presets.loadPreset ({ "~draft", false });
+    EXPECT_FLOAT_EQ (processor.inGainParam->get(), 2.0f);
+
+    EXPECT_TRUE (presets.deletePreset ("~draft"));
+    EXPECT_TRUE (filesInFolder().isEmpty());
 }
 
 TEST (PresetManagerWithoutFolder, ListsNothingAndSavesNothing)
@@ -535,4 +518,37 @@ TEST (PresetManagerWithFactoryPresets, ListsThemAfterTheUserPresetsAndLoadsCopie
     presets->loadPreset ({ "User", true });
     EXPECT_FLOAT_EQ (processor.inGainParam->get(), 2.0f);
     EXPECT_EQ (presets->getCurrentPreset(), "Warm");
+}
+
+// With a factory preset and a user preset of one name, the current entry says which of the two was loaded.
+TEST (PresetManagerWithFactoryPresets, TheCurrentEntryTellsAFactoryPresetFromAUserPresetOfTheSameName)
+{
+    TemporaryUserHome userHome;
+    juce::ValueTree factory ("Factory");
+    factory.appendChild (makePreset ("Warm", { { ParameterIds::inGain, 2.0f } }), nullptr);
+
+    std::unique_ptr<PresetManager> presets;
+    PluginProcessor processor;
+    presets = std::make_unique<PresetManager> (processor.valueTreeState, factory);
+    ASSERT_TRUE (presets->savePreset ("Warm"));
+
+    const auto entry = [&presets]
+    {
+        const auto current = presets->getCurrentPresetEntry();
+        return std::pair { current.name.toStdString(), current.isFactory };
+    };
+    EXPECT_EQ (entry(), (std::pair<std::string, bool> { "Warm", false }));
+
+    presets->loadPreset ({ "Warm", true });
+    EXPECT_EQ (entry(), (std::pair<std::string, bool> { "Warm", true }));
+
+    presets->loadPreset ({ "Warm", false });
+    EXPECT_EQ (entry(), (std::pair<std::string, bool> { "Warm", false }));
+
+    // A host restore carries only the name.
+    presets->loadPreset ({ "Warm", true });
+    juce::MemoryBlock hostState;
+    processor.getStateInformation (hostState);
+    processor.setStateInformation (hostState.getData(), (int) hostState.getSize());
+    EXPECT_EQ (entry(), (std::pair<std::string, bool> { "Warm", false }));
 }

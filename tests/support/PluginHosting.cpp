@@ -12,6 +12,23 @@ namespace hosting
 
     namespace
     {
+        // JUCE's VST3 hosting saves the component's state under this name, in its own base64 form.
+        const char* const vst3ComponentState = "IComponent";
+
+        // Where, in an LV2 state as JUCE's hosting saves it, the JUCE wrapper's state string is: the text between
+        // the quotes after its key, in JUCE's own base64 form, which has neither quotes nor backslashes.
+        juce::Range<int> lv2StateStringRange (const juce::String& state)
+        {
+            const auto key = "<" + juce::String (corvanLimitLv2Uri) + ":StateString> \"";
+            const auto keyStart = state.indexOf (key);
+
+            if (keyStart < 0)
+                return {};
+
+            const auto start = keyStart + key.length();
+            return { start, juce::jmax (start, state.indexOfChar (start, '"')) };
+        }
+
         // JUCE's LV2 format always loads ~/.lv2; pointing HOME elsewhere while it starts keeps the user's folder out.
         class ScopedHomeDirectory
         {
@@ -213,6 +230,53 @@ namespace hosting
         const auto value = parameter.getValueForText (text);
         parameter.setValueNotifyingHost (value);
         return parameter.getText (parameter.getValue(), 1024) == text;
+    }
+
+    juce::MemoryBlock savePluginChunk (juce::AudioPluginInstance& instance, Format format)
+    {
+        juce::MemoryBlock hostState;
+        instance.getStateInformation (hostState);
+        juce::MemoryBlock chunk;
+
+        if (format == Format::vst3)
+        {
+            if (const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+                if (const auto* component = xml->getChildByName (vst3ComponentState))
+                    chunk.fromBase64Encoding (component->getAllSubText());
+
+            return chunk;
+        }
+
+        const auto text = hostState.toString();
+        const auto literal = lv2StateStringRange (text);
+
+        if (! literal.isEmpty())
+            chunk.fromBase64Encoding (text.substring (literal.getStart(), literal.getEnd()));
+
+        return chunk;
+    }
+
+    void restorePluginChunk (juce::AudioPluginInstance& instance, Format format, const juce::MemoryBlock& chunk)
+    {
+        juce::MemoryBlock hostState;
+
+        if (format == Format::vst3)
+        {
+            juce::XmlElement xml ("VST3PluginState");
+            xml.createNewChildElement (vst3ComponentState)->addTextElement (chunk.toBase64Encoding());
+            juce::AudioProcessor::copyXmlToBinary (xml, hostState);
+        }
+        else
+        {
+            // The instance's own saved state, with the chunk in place of its string.
+            instance.getStateInformation (hostState);
+            const auto text = hostState.toString();
+            const auto literal = lv2StateStringRange (text);
+            const auto replaced = text.replaceSection (literal.getStart(), literal.getLength(), chunk.toBase64Encoding());
+            hostState.replaceAll (replaced.toRawUTF8(), replaced.getNumBytesAsUTF8());
+        }
+
+        instance.setStateInformation (hostState.getData(), (int) hostState.getSize());
     }
 
     juce::AudioBuffer<float> readAudioFile (const juce::File& file, double& sampleRate)

@@ -76,6 +76,14 @@ namespace hosting
     // Sets a parameter from its text as a host's automation would; false when the text does not round-trip.
     bool setParameterFromText (juce::AudioProcessorParameter& parameter, const juce::String& text);
 
+    // The plug-in's own state chunk inside the state a host saves for the instance: the VST3 component state
+    // (with the wrapper's private data after the plug-in's bytes), or the LV2 state's JUCE state string.
+    juce::MemoryBlock savePluginChunk (juce::AudioPluginInstance& instance, Format format);
+
+    // Restores the instance from a host state that carries these bytes as the plug-in's own chunk, as a host
+    // opening a project would. Use it on the message thread.
+    void restorePluginChunk (juce::AudioPluginInstance& instance, Format format, const juce::MemoryBlock& chunk);
+
     // A whole audio file (WAV or AIFF) and its rate; an empty buffer when it cannot be read.
     juce::AudioBuffer<float> readAudioFile (const juce::File& file, double& sampleRate);
 

@@ -50,7 +50,7 @@ namespace testsignals
 
             for (int i = 0; i < buffer.getNumSamples(); ++i)
             {
-                const double white = samples[i];
+                const auto white = (double) samples[i];
                 b0 = 0.99886 * b0 + white * 0.0555179;
                 b1 = 0.99332 * b1 + white * 0.0750759;
                 b2 = 0.96900 * b2 + white * 0.1538520;

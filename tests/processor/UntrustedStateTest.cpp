@@ -1,0 +1,282 @@
+// State chunks as a damaged or hostile project hands them to the processor.
+#include "processor/CheckedTreeReader.h"
+#include "processor/ParameterIds.h"
+#include "processor/PluginProcessor.h"
+#include "support/HostileChunks.h"
+#include "support/TestSignals.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+
+namespace
+{
+    juce::MemoryBlock save (juce::AudioProcessor& processor)
+    {
+        juce::MemoryBlock chunk;
+        processor.getStateInformation (chunk);
+        return chunk;
+    }
+
+    void restore (juce::AudioProcessor& processor, const juce::MemoryBlock& chunk)
+    {
+        processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    }
+
+    juce::RangedAudioParameter& parameterOf (PluginProcessor& processor, const juce::String& id)
+    {
+        return *processor.valueTreeState.getParameter (id);
+    }
+
+    float plainValue (PluginProcessor& processor, const juce::String& id)
+    {
+        auto& parameter = parameterOf (processor, id);
+        return parameter.convertFrom0to1 (parameter.getValue());
+    }
+
+    void setValue (PluginProcessor& processor, const juce::String& id, float value)
+    {
+        auto& parameter = parameterOf (processor, id);
+        parameter.setValueNotifyingHost (parameter.convertTo0to1 (value));
+    }
+
+    // A second of loud noise through the prepared processor, in host blocks.
+    juce::AudioBuffer<float> processLoudNoise (PluginProcessor& processor)
+    {
+        constexpr double sampleRate = 48000.0;
+        constexpr int blockSize = 512;
+        processor.prepareToPlay (sampleRate, blockSize);
+        auto audio = testsignals::whiteNoise (sampleRate, 0.0, 1.0, 7);
+        juce::MidiBuffer midi;
+
+        for (int start = 0; start < audio.getNumSamples(); start += blockSize)
+        {
+            juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start,
+                                            juce::jmin (blockSize, audio.getNumSamples() - start));
+            processor.processBlock (block, midi);
+        }
+
+        return audio;
+    }
+
+    void expectFiniteAndWithin (const juce::AudioBuffer<float>& audio, float ceiling)
+    {
+        for (int channel = 0; channel < audio.getNumChannels(); ++channel)
+            for (int i = 0; i < audio.getNumSamples(); ++i)
+            {
+                const auto sample = audio.getSample (channel, i);
+                ASSERT_TRUE (std::isfinite (sample)) << "channel " << channel << " sample " << i;
+                ASSERT_LE (std::abs (sample), ceiling) << "channel " << channel << " sample " << i;
+            }
+    }
+
+    const juce::String outGain = ParameterIds::outGain;
+    const juce::String stereoDryWet = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::dryWetSuffix);
+    const juce::String stereoCeiling = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::ceilingSuffix);
+    const juce::String stereoRelease = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::releaseSuffix);
+}
+
+TEST (UntrustedState, ChunksThatAreNotOneBoundedTreeChangeNothing)
+{
+    PluginProcessor processor;
+    setValue (processor, outGain, 0.5f);
+    processor.valueTreeState.state.setProperty ("presetName", "Kept", nullptr);
+    const auto before = save (processor);
+
+    for (const auto& [label, chunk] : hostilechunks::unreadableChunks (before))
+    {
+        SCOPED_TRACE (label);
+        restore (processor, chunk);
+        EXPECT_EQ (save (processor), before);
+    }
+}
+
+TEST (UntrustedState, EveryShorterPartOfAChunkChangesNothing)
+{
+    PluginProcessor source;
+    setValue (source, ParameterIds::inGain, 2.0f);
+    const auto chunk = save (source);
+
+    PluginProcessor processor;
+    setValue (processor, outGain, 0.5f);
+    const auto before = save (processor);
+
+    // Before, a chunk cut short reset every parameter it no longer reached to its default.
+    for (size_t length = 0; length < chunk.getSize(); ++length)
+    {
+        processor.setStateInformation (chunk.getData(), (int) length);
+        ASSERT_EQ (save (processor), before) << length << " of " << chunk.getSize() << " bytes";
+    }
+}
+
+TEST (UntrustedState, NestingIsReadUpToTheLimit)
+{
+    PluginProcessor processor;
+    const auto before = save (processor);
+
+    restore (processor, hostilechunks::nestedTrees (CheckedTreeReader::maximumDepth + 1));
+    EXPECT_EQ (save (processor), before);
+    restore (processor, hostilechunks::nestedArrays (CheckedTreeReader::maximumDepth));
+    EXPECT_EQ (save (processor), before);
+
+    // Another type's tree is taken as it is, as restoring it always did.
+    const auto deepest = hostilechunks::nestedTrees (CheckedTreeReader::maximumDepth);
+    restore (processor, deepest);
+    const auto saved = save (processor);
+    auto tree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
+    int levels = 0;
+
+    for (; tree.isValid() && tree.hasType ("a"); tree = tree.getChild (0))
+        ++levels;
+
+    EXPECT_EQ (levels, CheckedTreeReader::maximumDepth);
+
+    restore (processor, hostilechunks::nestedArrays (CheckedTreeReader::maximumDepth - 1));
+    const auto withArrays = save (processor);
+    auto value = juce::ValueTree::readFromData (withArrays.getData(), withArrays.getSize())["x"];
+    int arrays = 0;
+
+    for (; value.isArray(); ++arrays)
+    {
+        const auto inner = value[0];
+        value = inner;
+    }
+
+    EXPECT_EQ (arrays, CheckedTreeReader::maximumDepth - 1);
+}
+
+TEST (UntrustedState, PropertiesAreReadUpToTheLimit)
+{
+    PluginProcessor processor;
+    const auto before = save (processor);
+
+    restore (processor, hostilechunks::manyProperties (CheckedTreeReader::maximumPropertiesPerTree + 1));
+    EXPECT_EQ (save (processor), before);
+
+    restore (processor, hostilechunks::manyProperties (CheckedTreeReader::maximumPropertiesPerTree));
+    const auto saved = save (processor);
+    EXPECT_EQ (juce::ValueTree::readFromData (saved.getData(), saved.getSize()).getNumProperties(),
+               CheckedTreeReader::maximumPropertiesPerTree);
+}
+
+TEST (UntrustedState, ValuesOfEveryKindRestoreAndSaveAsTheyCame)
+{
+    PluginProcessor source;
+    setValue (source, ParameterIds::inGain, 2.0f);
+    auto tree = source.valueTreeState.copyState();
+
+    juce::ValueTree extra ("Extra");
+    juce::Array<juce::var> inner;
+    inner.add ("two", 3.5);
+    juce::Array<juce::var> nested;
+    nested.add (1, inner);
+    extra.setProperty ("int", 7, nullptr);
+    extra.setProperty ("int64", (juce::int64) 1 << 40, nullptr);
+    extra.setProperty ("bool", true, nullptr);
+    extra.setProperty ("double", 0.25, nullptr);
+    extra.setProperty ("text", "hello", nullptr);
+    extra.setProperty ("binary", juce::MemoryBlock ("\x01\x02\x03", 3), nullptr);
+    extra.setProperty ("array", nested, nullptr);
+    extra.setProperty ("void", juce::var(), nullptr);
+    tree.appendChild (extra, nullptr);
+
+    juce::MemoryOutputStream stream;
+    tree.writeToStream (stream);
+    const auto chunk = stream.getMemoryBlock();
+
+    PluginProcessor processor;
+    restore (processor, chunk);
+
+    EXPECT_EQ (save (processor), chunk);
+    EXPECT_FLOAT_EQ (processor.inGainParam->get(), 2.0f);
+}
+
+struct NonFiniteCase
+{
+    const char* parameterId;
+    juce::var storedValue;
+    const char* label;
+
+    friend void PrintTo (const NonFiniteCase& testCase, std::ostream* stream) { *stream << testCase.label; }
+};
+
+class NonFiniteValue : public testing::TestWithParam<NonFiniteCase>
+{
+};
+
+// Before, such a value set the parameter to NaN: every output sample was NaN (output gain, dry/wet), the output
+// passed the ceiling (ceiling), or stayed NaN or silent after a valid restore (dry/wet, release).
+TEST_P (NonFiniteValue, KeepsTheParametersCurrentValueAndTheRestOfTheChunkApplies)
+{
+    const auto& [id, storedValue, label] = GetParam();
+
+    PluginProcessor source;
+    setValue (source, ParameterIds::inGain, 2.0f);
+    const auto chunk = hostilechunks::withParameterValue (save (source), id, storedValue);
+
+    PluginProcessor processor;
+    auto& parameter = parameterOf (processor, id);
+    // A value off the default, so keeping it differs from resetting it.
+    const auto current = parameter.convertFrom0to1 (0.3f);
+    setValue (processor, id, current);
+
+    restore (processor, chunk);
+
+    EXPECT_FLOAT_EQ (plainValue (processor, id), current);
+    EXPECT_FLOAT_EQ (processor.inGainParam->get(), 2.0f);
+
+    const auto saved = save (processor);
+    const auto value = (double) juce::ValueTree::readFromData (saved.getData(), saved.getSize()).getChildWithProperty ("id", id)["value"];
+    EXPECT_FLOAT_EQ ((float) value, current);
+
+    expectFiniteAndWithin (processLoudNoise (processor), processor.stereoCeilingParam->get());
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Values, NonFiniteValue,
+    testing::Values (
+        NonFiniteCase { ParameterIds::outGain, "nan", "OutGainNanText" },
+        NonFiniteCase { stereoDryWet.toRawUTF8(), "nan", "StereoDryWetNanText" },
+        NonFiniteCase { stereoCeiling.toRawUTF8(), "nan", "StereoCeilingNanText" },
+        NonFiniteCase { stereoRelease.toRawUTF8(), "nan", "StereoReleaseNanText" },
+        NonFiniteCase { ParameterIds::outGain, std::numeric_limits<double>::quiet_NaN(), "OutGainNanNumber" },
+        NonFiniteCase { stereoCeiling.toRawUTF8(), "inf", "StereoCeilingInfinity" },
+        NonFiniteCase { stereoDryWet.toRawUTF8(), "-inf", "StereoDryWetMinusInfinity" },
+        NonFiniteCase { stereoRelease.toRawUTF8(), "1e999", "StereoReleaseOverflowingText" }),
+    [] (const testing::TestParamInfo<NonFiniteCase>& testCase) { return std::string (testCase.param.label); });
+
+TEST (UntrustedState, ValuesOutsideTheirRangesAreClampedIntoThem)
+{
+    struct Case
+    {
+        juce::String id;
+        juce::var storedValue;
+        float expected;
+    };
+
+    const std::vector<Case> cases {
+        { outGain, 100.0, 4.0f },
+        { outGain, -3.0, 0.0f },
+        { stereoCeiling, "-5", 0.031622775f },
+        { stereoRelease, 1.0e300, 1000.0f },
+        { ParameterIds::limiterType, 7, 1.0f },
+    };
+
+    PluginProcessor source;
+    const auto chunk = save (source);
+
+    for (const auto& [id, storedValue, expected] : cases)
+    {
+        SCOPED_TRACE (id + " = " + storedValue.toString());
+        PluginProcessor processor;
+        restore (processor, hostilechunks::withParameterValue (chunk, id, storedValue));
+
+        EXPECT_FLOAT_EQ (plainValue (processor, id), expected);
+
+        const auto saved = save (processor);
+        const auto tree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
+        EXPECT_FLOAT_EQ ((float) tree.getChildWithProperty ("id", id)["value"], expected);
+    }
+}
