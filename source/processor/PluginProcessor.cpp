@@ -2,6 +2,7 @@
 
 #include "dsp/FiniteState.h"
 #include "dsp/OutputShaping.h"
+#include "gui/PluginEditor.h"
 #include "presets/PresetManager.h"
 #include "processor/CheckedTreeReader.h"
 #include "processor/ParameterIds.h"
@@ -383,7 +384,7 @@ bool PluginProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new PluginEditor (*this);
 }
 
 bool PluginProcessor::hasEditor() const { return true; }

@@ -1,5 +1,6 @@
 // The shipped LV2 and VST3 binaries, loaded by JUCE's own plug-in hosting as a host application would load them.
 #include "support/PluginHosting.h"
+#include "support/WindowCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -241,11 +242,48 @@ TEST_P (PluginBinaryTest, EditorOpensInAWindowDrawsAndCloses)
 
     editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
     editor->setVisible (true);
-    hosting::runMessageLoopFor (300);
+    hosting::runMessageLoopFor (500);
 
-    EXPECT_GT (editor->getWidth(), 0);
-    EXPECT_GT (editor->getHeight(), 0);
-    EXPECT_NE (editor->getPeer(), nullptr);
+    // The plug-in's own editor, at its fixed size, drawn into the host's window.
+    EXPECT_EQ (editor->getWidth(), 1250);
+    EXPECT_EQ (editor->getHeight(), 375);
+    ASSERT_NE (editor->getPeer(), nullptr);
+
+    const auto shown = windowcapture::captureWindow ((unsigned long) editor->getPeer()->getNativeHandle());
+    ASSERT_TRUE (shown.isValid());
+    const auto snapshots = hosting::artefactsDirectory().getParentDirectory().getParentDirectory().getChildFile ("snapshots");
+    snapshots.createDirectory();
+    const auto file = snapshots.getChildFile (hosting::formatName (GetParam()).toLowerCase() + "_editor.png");
+    file.deleteFile();
+    {
+        juce::FileOutputStream stream (file);
+        juce::PNGImageFormat().writeImageToStream (shown, stream);
+    }
+
+    const auto near = [] (juce::Colour actual, juce::uint32 expected)
+    {
+        const juce::Colour wanted (expected);
+        return std::abs (actual.getRed() - wanted.getRed()) <= 3 && std::abs (actual.getGreen() - wanted.getGreen()) <= 3
+               && std::abs (actual.getBlue() - wanted.getBlue()) <= 3;
+    };
+
+    const auto brightPixels = [&shown] (juce::Rectangle<int> area)
+    {
+        int count = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += shown.getPixelAt (x, y).getBrightness() > 0.5f ? 1 : 0;
+
+        return count;
+    };
+
+    // The top strip's colour with the version text "1.0.0" left of the preset box, and the "Thresh" label that the
+    // editor paints over its sections.
+    EXPECT_TRUE (near (shown.getPixelAt (5, 5), 0xff242832)) << shown.getPixelAt (5, 5).toDisplayString (false);
+    EXPECT_TRUE (near (shown.getPixelAt (1240, 30), 0xff242832));
+    EXPECT_GT (brightPixels ({ 12, 10, 48, 20 }), 20);
+    EXPECT_GT (brightPixels ({ 391, 81, 62, 16 }), 20);
 
     editor->removeFromDesktop();
     editor.reset();

@@ -33,4 +33,21 @@ namespace message_loop
 
         return condition();
     }
+
+    // Runs the message loop for a while as a host application's would: it sleeps until something arrives, so the
+    // thread's processor time is the work done, not the waiting.
+    inline void runFor (int milliseconds)
+    {
+        // Wakes the loop at the end even when nothing else happens meanwhile.
+        struct Deadline : public juce::Timer
+        {
+            void timerCallback() override { stopTimer(); }
+        } deadline;
+
+        deadline.startTimer (juce::jmax (1, milliseconds));
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+
+        while (juce::Time::getMillisecondCounter() < end)
+            juce::dispatchNextMessageOnSystemQueue (false);
+    }
 }
