@@ -1,7 +1,9 @@
 // Renders the real editor into PNG images, as a user sees it: the three modes, the preset list open, the save dialog,
-// the overwrite and the delete confirmations, and the README's screenshot. Needs a display (its build targets start xvfb-run).
+// the overwrite and the delete confirmations, a contact sheet of every control, and the README's screenshot. Needs a
+// display (its build targets start xvfb-run).
 //
 //   corvan_snapshots <output folder> [--readme <file>]
+#include "ControlsContactSheet.h"
 #include "gui/PluginEditor.h"
 #include "presets/PresetBox.h"
 #include "presets/PresetManager.h"
@@ -188,6 +190,9 @@ int render (const juce::File& folder, const juce::File& readme)
 
     processor.editorBeingDeleted (editor.get());
     editor.reset();
+
+    PluginProcessor controlsProcessor;
+    written = write (renderControlsContactSheet (controlsProcessor), folder.getChildFile ("controls_contact_sheet.png")) && written;
     return written ? 0 : 1;
 }
 } // namespace
