@@ -1,21 +1,13 @@
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
+#include "support/StateChunks.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    juce::MemoryBlock save (juce::AudioProcessor& processor)
-    {
-        juce::MemoryBlock chunk;
-        processor.getStateInformation (chunk);
-        return chunk;
-    }
-
-    void restore (juce::AudioProcessor& processor, const juce::MemoryBlock& chunk)
-    {
-        processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
-    }
+    using state_chunks::restore;
+    using state_chunks::save;
 
     juce::ValueTree treeOf (const juce::MemoryBlock& chunk)
     {

@@ -3,6 +3,7 @@
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
 #include "support/HostileChunks.h"
+#include "support/StateChunks.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +14,8 @@
 
 namespace
 {
-    juce::MemoryBlock save (juce::AudioProcessor& processor)
-    {
-        juce::MemoryBlock chunk;
-        processor.getStateInformation (chunk);
-        return chunk;
-    }
-
-    void restore (juce::AudioProcessor& processor, const juce::MemoryBlock& chunk)
-    {
-        processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
-    }
+    using state_chunks::restore;
+    using state_chunks::save;
 
     juce::RangedAudioParameter& parameterOf (PluginProcessor& processor, const juce::String& id)
     {
