@@ -249,7 +249,27 @@ TEST_P (PluginBinaryTest, EditorOpensInAWindowDrawsAndCloses)
     EXPECT_EQ (editor->getHeight(), 375);
     ASSERT_NE (editor->getPeer(), nullptr);
 
-    const auto shown = windowcapture::captureWindow ((unsigned long) editor->getPeer()->getNativeHandle());
+    const auto near = [] (juce::Colour actual, juce::uint32 expected)
+    {
+        const juce::Colour wanted (expected);
+        return std::abs (actual.getRed() - wanted.getRed()) <= 3 && std::abs (actual.getGreen() - wanted.getGreen()) <= 3
+               && std::abs (actual.getBlue() - wanted.getBlue()) <= 3;
+    };
+    constexpr juce::uint32 topStripColour = 0xff242832;
+
+    // A slow build (the sanitizers) may not have drawn the window yet: look again until it shows the top strip.
+    juce::Image shown;
+
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        shown = windowcapture::captureWindow ((unsigned long) editor->getPeer()->getNativeHandle());
+
+        if (! shown.isValid() || near (shown.getPixelAt (5, 5), topStripColour))
+            break;
+
+        hosting::runMessageLoopFor (100);
+    }
+
     ASSERT_TRUE (shown.isValid());
     const auto snapshots = hosting::artefactsDirectory().getParentDirectory().getParentDirectory().getChildFile ("snapshots");
     snapshots.createDirectory();
@@ -259,13 +279,6 @@ TEST_P (PluginBinaryTest, EditorOpensInAWindowDrawsAndCloses)
         juce::FileOutputStream stream (file);
         juce::PNGImageFormat().writeImageToStream (shown, stream);
     }
-
-    const auto near = [] (juce::Colour actual, juce::uint32 expected)
-    {
-        const juce::Colour wanted (expected);
-        return std::abs (actual.getRed() - wanted.getRed()) <= 3 && std::abs (actual.getGreen() - wanted.getGreen()) <= 3
-               && std::abs (actual.getBlue() - wanted.getBlue()) <= 3;
-    };
 
     const auto brightPixels = [&shown] (juce::Rectangle<int> area)
     {
@@ -280,8 +293,8 @@ TEST_P (PluginBinaryTest, EditorOpensInAWindowDrawsAndCloses)
 
     // The top strip's colour with the version text "1.0.0" left of the preset box, and the "Thresh" label that the
     // editor paints over its sections.
-    EXPECT_TRUE (near (shown.getPixelAt (5, 5), 0xff242832)) << shown.getPixelAt (5, 5).toDisplayString (false);
-    EXPECT_TRUE (near (shown.getPixelAt (1240, 30), 0xff242832));
+    EXPECT_TRUE (near (shown.getPixelAt (5, 5), topStripColour)) << shown.getPixelAt (5, 5).toDisplayString (false);
+    EXPECT_TRUE (near (shown.getPixelAt (1240, 30), topStripColour));
     EXPECT_GT (brightPixels ({ 12, 10, 48, 20 }), 20);
     EXPECT_GT (brightPixels ({ 391, 81, 62, 16 }), 20);
 
