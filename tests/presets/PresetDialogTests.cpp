@@ -52,16 +52,7 @@ namespace
             ASSERT_TRUE (save.isVisible());
         }
 
-        juce::StringArray filesInFolder() const
-        {
-            juce::StringArray names;
-
-            for (const auto& file : folder.findChildFiles (juce::File::findFiles, false))
-                names.add (file.getFileName());
-
-            names.sort (false);
-            return names;
-        }
+        juce::StringArray filesInFolder() const { return presets_test::fileNamesIn (folder); }
 
         TemporaryUserHome userHome;
         PluginProcessor processor;

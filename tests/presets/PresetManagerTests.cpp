@@ -120,17 +120,7 @@ protected:
         return processor.valueTreeState.state[PresetManager::presetNameProperty].toString();
     }
 
-    // Files left in the preset folder, hidden ones included: a failed write must leave no temporary behind.
-    juce::StringArray filesInFolder() const
-    {
-        juce::StringArray names;
-
-        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false))
-            names.add (file.getFileName());
-
-        names.sort (false);
-        return names;
-    }
+    juce::StringArray filesInFolder() const { return presets_test::fileNamesIn (folder); }
 
     TemporaryUserHome userHome;
     PluginProcessor processor;

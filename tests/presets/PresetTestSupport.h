@@ -52,6 +52,18 @@ namespace presets_test
         std::optional<juce::String> previous;
     };
 
+    // The names of the files in a folder, hidden ones included (a failed write must leave no temporary behind), sorted.
+    inline juce::StringArray fileNamesIn (const juce::File& folder)
+    {
+        juce::StringArray names;
+
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false))
+            names.add (file.getFileName());
+
+        names.sort (false);
+        return names;
+    }
+
     // A fresh temporary folder standing in for the user's home and data home, so no test reaches the real ones.
     class TemporaryUserHome
     {
