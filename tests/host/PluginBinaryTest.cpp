@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -18,18 +22,52 @@ namespace
         float defaultValue; // plain, as the state chunk holds it
     };
 
-    // Runs the in-process harness; its output is what the plug-in's own code does.
+    // Runs the in-process harness; its output is what the plug-in's own code does. Started with posix_spawn, not
+    // juce::ChildProcess: that one allocates between fork and exec, which can deadlock the child on an allocator
+    // lock that a hosted plug-in's thread held at the fork (seen under AddressSanitizer).
     juce::String runHarness (const juce::StringArray& arguments)
     {
-        juce::StringArray command { CORVAN_RENDER_COMMAND };
-        command.addArray (arguments);
-        juce::ChildProcess process;
+        std::vector<std::string> words { CORVAN_RENDER_COMMAND };
 
-        if (! process.start (command, juce::ChildProcess::wantStdOut))
+        for (const auto& argument : arguments)
+            words.push_back (argument.toStdString());
+
+        std::vector<char*> argv;
+
+        for (auto& word : words)
+            argv.push_back (word.data());
+
+        argv.push_back (nullptr);
+
+        int pipeEnds[2];
+
+        if (pipe (pipeEnds) != 0)
             return {};
 
-        const auto output = process.readAllProcessOutput();
-        return process.waitForProcessToFinish (60000) && process.getExitCode() == 0 ? output : juce::String();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_adddup2 (&actions, pipeEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose (&actions, pipeEnds[0]);
+        posix_spawn_file_actions_addclose (&actions, pipeEnds[1]);
+
+        pid_t child = 0;
+        const auto started = posix_spawn (&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy (&actions);
+        close (pipeEnds[1]);
+
+        juce::MemoryOutputStream output;
+        char chunk[4096];
+
+        for (ssize_t count; started && (count = read (pipeEnds[0], chunk, sizeof (chunk))) > 0;)
+            output.write (chunk, (size_t) count);
+
+        close (pipeEnds[0]);
+        int status = 0;
+
+        if (! started || waitpid (child, &status, 0) != child || ! WIFEXITED (status) || WEXITSTATUS (status) != 0)
+            return {};
+
+        return output.toString();
     }
 
     // The plug-in's parameters as its own processor describes them, in host order.
