@@ -19,7 +19,7 @@ namespace stagekernels
 
     const Kernels& baselineKernels() noexcept
     {
-        return KernelsFor<xsimd::default_arch, false>::table();
+        return KernelsFor<xsimd::default_arch, PlainQuadMath>::table();
     }
 
     const Kernels& forThisMachine() noexcept

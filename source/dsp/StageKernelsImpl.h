@@ -6,81 +6,171 @@
 #include "dsp/SimdMath.h"
 #include "dsp/StageKernels.h"
 
-#include <utility>
+#include <algorithm>
 
 namespace stagekernels
 {
     namespace
     {
-        template <class Arch, bool useFma>
+        // The smoothing recursions' four-lane vectors, with a multiply-add rounded twice; the FMA build brings its own.
+        struct PlainQuadMath
+        {
+            using Quad = xsimd::make_sized_batch_t<float, 4>;
+
+            static Quad multiplyAdd (Quad a, Quad b, Quad c) noexcept { return a * b + c; }
+        };
+
+        template <class Arch, class QuadMath>
         struct KernelsFor
         {
             using Floats = xsimd::batch<float, Arch>;
+            using Pairs = xsimd::batch<uint64_t, Arch>; // two lanes as one, for moving halves
+            using Quad = typename QuadMath::Quad;
             static constexpr size_t width = Floats::size;
+            static_assert (width % 4 == 0 && Quad::size == 4);
 
             // Vectors ahead of the recursion whose inputs are computed: those take longer than the recursion
             // takes to run through one vector.
             static constexpr size_t lookahead = 2;
 
-            static float multiplyAdd (float a, float b, float c) noexcept
+            //==============================================================================
+            // The smoothing recursions run side by side in the four lanes of one small vector, one row of lanes per
+            // sample, so one multiply-add pair and one comparison serve up to four of them. Four vectors of samples,
+            // one per lane, become rows and back by the same interleaving: each 128-bit half of vector j then
+            // holds a row, half h row 4h + j.
+            static constexpr size_t rowOffset (size_t row) noexcept
             {
-                if constexpr (useFma)
-                    return __builtin_fmaf (a, b, c);
-                else
-                    return a * b + c;
+                return (row % 4) * width + (row / 4) * 4;
+            }
+
+            static void interleaveRows (Floats (&v)[4]) noexcept
+            {
+                const auto pairsLow = [] (Floats a, Floats b)
+                { return xsimd::bitwise_cast<Floats> (xsimd::zip_lo (xsimd::bitwise_cast<Pairs> (a), xsimd::bitwise_cast<Pairs> (b))); };
+                const auto pairsHigh = [] (Floats a, Floats b)
+                { return xsimd::bitwise_cast<Floats> (xsimd::zip_hi (xsimd::bitwise_cast<Pairs> (a), xsimd::bitwise_cast<Pairs> (b))); };
+
+                const auto t0 = xsimd::zip_lo (v[0], v[1]);
+                const auto t1 = xsimd::zip_hi (v[0], v[1]);
+                const auto t2 = xsimd::zip_lo (v[2], v[3]);
+                const auto t3 = xsimd::zip_hi (v[2], v[3]);
+                v[0] = pairsLow (t0, t2);
+                v[1] = pairsHigh (t0, t2);
+                v[2] = pairsLow (t1, t3);
+                v[3] = pairsHigh (t1, t3);
+            }
+
+            // Rows of width samples for four lanes start at 4 * start in a buffer of these.
+            struct alignas (bufferAlignment) Rows
+            {
+                float values[4 * maxSamples];
+            };
+
+            static void storeAsRows (Floats (&lanes)[4], Rows& rows, size_t start) noexcept
+            {
+                interleaveRows (lanes);
+
+                for (size_t j = 0; j < 4; ++j)
+                    lanes[j].store_aligned (rows.values + 4 * start + j * width);
+            }
+
+            static void loadFromRows (const Rows& rows, size_t start, Floats (&lanes)[4]) noexcept
+            {
+                for (size_t j = 0; j < 4; ++j)
+                    lanes[j] = Floats::load_aligned (rows.values + 4 * start + j * width);
+
+                interleaveRows (lanes);
             }
 
             // A smoother follows a rising target with the attack coefficient and a falling one with the release
             // coefficient: c * previous + (1 - c) * target. The two candidates differ by
             // (attack - release) * (previous - target), so the right one is the larger when the attack is the
-            // faster, else the smaller: no branch, and only a multiply-add and a comparison on the recursive path.
-            template <bool attackIsFaster>
-            static float smoothingStep (float previous, float attack, float release, float attackInput, float releaseInput) noexcept
+            // faster, else the smaller. A lane whose release is the faster runs negated, where the smaller becomes
+            // the larger, so every lane takes the larger: only a multiply-add and a comparison on the recursive path.
+            struct SmootherSettings
             {
-                const auto attacked = multiplyAdd (attack, previous, attackInput);
-                const auto released = multiplyAdd (release, previous, releaseInput);
+                float attack[4] {};
+                float release[4] {};
+                float state[4] {};
 
-                if constexpr (attackIsFaster)
-                    return attacked > released ? attacked : released;
-                else
-                    return attacked < released ? attacked : released;
-            }
+                float signOf (size_t lane) const noexcept { return attack[lane] <= release[lane] ? 1.0f : -1.0f; }
+            };
 
-            // Calls f with each stage index as a compile-time constant, so per-stage choices cost nothing per sample.
-            template <size_t numStages, typename Function>
-            static void forEachStage (Function&& f) noexcept
+            class LaneSmoothers
             {
-                forEachIndex (f, std::make_index_sequence<numStages> {});
-            }
-
-            template <typename Function, size_t... indices>
-            static void forEachIndex (Function& f, std::index_sequence<indices...>) noexcept
-            {
-                (f (std::integral_constant<size_t, indices> {}), ...);
-            }
-
-            // Bit k set when stage k's attack is the faster; each combination has its own compiled recursion.
-            template <size_t numStages, typename Stage>
-            static unsigned fasterAttacks (const Stage* stages) noexcept
-            {
-                unsigned mask = 0;
-
-                for (size_t k = 0; k < numStages; ++k)
-                    mask |= stages[k].attack <= stages[k].release ? 1u << k : 0u;
-
-                return mask;
-            }
-
-            template <size_t numStages, template <unsigned> class Pipeline, typename Stage>
-            static void runWithFasterAttacks (const Block& block, Stage* stages) noexcept
-            {
-                switch (fasterAttacks<numStages> (stages))
+            public:
+                explicit LaneSmoothers (const SmootherSettings& s) noexcept
                 {
-                    case 0: Pipeline<0>::run (block, stages); break;
-                    case 1: Pipeline<1>::run (block, stages); break;
-                    case 2: Pipeline<2>::run (block, stages); break;
-                    default: Pipeline<3>::run (block, stages); break;
+                    alignas (16) float values[5][4];
+
+                    for (size_t lane = 0; lane < 4; ++lane)
+                    {
+                        const auto sign = s.signOf (lane);
+                        values[0][lane] = s.attack[lane];
+                        values[1][lane] = s.release[lane];
+                        values[2][lane] = sign * (1.0f - s.attack[lane]);
+                        values[3][lane] = sign * (1.0f - s.release[lane]);
+                        values[4][lane] = sign * s.state[lane];
+                    }
+
+                    attack = Quad::load_aligned (values[0]);
+                    release = Quad::load_aligned (values[1]);
+                    attackGain = Quad::load_aligned (values[2]);
+                    releaseGain = Quad::load_aligned (values[3]);
+                    state = Quad::load_aligned (values[4]);
                 }
+
+                // Rows from..to of the group at start; the outputs keep the lanes' signs.
+                void run (const Rows& targets, Rows& outputs, size_t start, size_t from, size_t to) noexcept
+                {
+                    for (auto row = from; row < to; ++row)
+                    {
+                        const auto offset = 4 * start + rowOffset (row);
+                        const auto target = Quad::load_aligned (targets.values + offset);
+                        const auto attacked = QuadMath::multiplyAdd (attack, state, attackGain * target);
+                        const auto released = QuadMath::multiplyAdd (release, state, releaseGain * target);
+                        state = xsimd::max (attacked, released);
+                        state.store_aligned (outputs.values + offset);
+                    }
+                }
+
+                void storeState (const SmootherSettings& s, float (&values)[4]) const noexcept
+                {
+                    alignas (16) float signedValues[4];
+                    state.store_aligned (signedValues);
+
+                    for (size_t lane = 0; lane < 4; ++lane)
+                        values[lane] = s.signOf (lane) * signedValues[lane];
+                }
+
+                bool resting() const noexcept { return xsimd::all (state == Quad (0.0f)); }
+
+            private:
+                Quad attack, release, attackGain, releaseGain, state;
+            };
+
+            // Runs the group of rows at start; the state after its count real samples is kept, and the padding
+            // rows after them run on, so every lane of the group has a value.
+            static void runGroup (LaneSmoothers& smoothers, const SmootherSettings& s, const Rows& targets, Rows& outputs, size_t start,
+                size_t count, float (&kept)[4]) noexcept
+            {
+                if (count == width)
+                {
+                    smoothers.run (targets, outputs, start, 0, width);
+                    return;
+                }
+
+                smoothers.run (targets, outputs, start, 0, count);
+                smoothers.storeState (s, kept);
+                smoothers.run (targets, outputs, start, count, width);
+            }
+
+            // Undoes the negation of the lanes that run negated.
+            static void restoreSigns (const SmootherSettings& s, Floats (&lanes)[4]) noexcept
+            {
+                for (size_t lane = 0; lane < 4; ++lane)
+                    if (s.signOf (lane) < 0.0f)
+                        lanes[lane] = -lanes[lane];
             }
 
             // A vector of samples from start on; past the end of the signal it holds zeros.
@@ -113,12 +203,12 @@ namespace stagekernels
             }
 
             //==============================================================================
-            template <size_t numStages>
+            // One lane per stage.
             struct AggressiveWork
             {
-                // (1 - c) * reduction for each coefficient and stage
-                alignas (bufferAlignment) float attackInput[numStages][maxSamples];
-                alignas (bufferAlignment) float releaseInput[numStages][maxSamples];
+                Rows reductions;
+                Rows smoothed;
+                bool groupAtRest[maxSamples / 4]; // no reduction in any lane of the group
             };
 
             static Floats reductionOf (Floats level, const AggressiveStage& stage) noexcept
@@ -143,9 +233,9 @@ namespace stagekernels
                 return level - xsimd::select (level < kneeStart, level, compressed);
             }
 
-            // The detector level of one vector, once for all stages, and each stage's reduction times (1 - c).
+            // The detector level of one vector, once for all stages, and each stage's reduction.
             template <size_t numStages>
-            static void storeReductionInputs (const Block& block, const AggressiveStage* stages, size_t start, AggressiveWork<numStages>& work) noexcept
+            static void storeReductions (const Block& block, const AggressiveStage* stages, size_t start, AggressiveWork& work) noexcept
             {
                 auto d = loadAt (block.keyA, start, block.numSamples);
 
@@ -160,15 +250,24 @@ namespace stagekernels
 
                 // Below the knee there is no reduction; the logarithm is needed only when a level may lie above it.
                 const auto anyAboveKnee = xsimd::any (power >= Floats (lowestKneePower));
-                const auto level = anyAboveKnee ? xsimd::select (power > Floats (1.0e-6f), simdmath::log2 (power) * Floats (3.0103000f), Floats (-60.0f))
-                                                : Floats (0.0f);
+                work.groupAtRest[start / width] = ! anyAboveKnee;
+                Floats lanes[4] { Floats (0.0f), Floats (0.0f), Floats (0.0f), Floats (0.0f) };
+
+                if (! anyAboveKnee)
+                {
+                    // Rows of zeros are zeros in any order.
+                    for (size_t j = 0; j < 4; ++j)
+                        lanes[j].store_aligned (work.reductions.values + 4 * start + j * width);
+
+                    return;
+                }
+
+                const auto level = xsimd::select (power > Floats (1.0e-6f), simdmath::log2 (power) * Floats (3.0103000f), Floats (-60.0f));
 
                 for (size_t k = 0; k < numStages; ++k)
-                {
-                    const auto reduction = anyAboveKnee ? reductionOf (level, stages[k]) : Floats (0.0f);
-                    (Floats (1.0f - stages[k].attack) * reduction).store_aligned (work.attackInput[k] + start);
-                    (Floats (1.0f - stages[k].release) * reduction).store_aligned (work.releaseInput[k] + start);
-                }
+                    lanes[k] = reductionOf (level, stages[k]);
+
+                storeAsRows (lanes, work.reductions, start);
             }
 
             static Floats aggressiveGainOf (Floats smoothedReductionDb) noexcept
@@ -178,66 +277,46 @@ namespace stagekernels
                 return simdmath::exp2 (exponent * Floats (3.3219281f)) * Floats (0.8912537f);
             }
 
-            // Per-stage values the recursion reads at every sample, held apart from anything it writes.
-            template <size_t numStages>
-            struct Recursion
+            // With no reduction before or during a group nothing moves, and its rows are left unwritten.
+            static void smoothReductions (LaneSmoothers& smoothers, const SmootherSettings& s, AggressiveWork& work, size_t start, size_t count,
+                float (&kept)[4]) noexcept
             {
-                float attack[numStages];
-                float release[numStages];
-                float* out[numStages];
-                float state[numStages];
-            };
-
-            template <size_t numStages, unsigned fasterMask>
-            static void smoothGroup (const AggressiveWork<numStages>& work, Recursion<numStages>& r, size_t start, size_t count) noexcept
-            {
-                // With no reduction before or during these samples nothing moves.
-                auto resting = true;
-
-                for (size_t k = 0; k < numStages; ++k)
-                    resting = resting && r.state[k] == 0.0f && xsimd::all (Floats::load_aligned (work.attackInput[k] + start) == Floats (0.0f))
-                              && xsimd::all (Floats::load_aligned (work.releaseInput[k] + start) == Floats (0.0f));
-
-                if (resting)
+                if (work.groupAtRest[start / width] && smoothers.resting())
                 {
-                    for (size_t k = 0; k < numStages; ++k)
-                        Floats (0.0f).store_aligned (r.out[k] + start);
+                    if (count < width)
+                        smoothers.storeState (s, kept);
 
                     return;
                 }
 
-                float smoothed[numStages];
-
-                for (size_t k = 0; k < numStages; ++k)
-                    smoothed[k] = r.state[k];
-
-                for (auto i = start; i < start + count; ++i)
-                {
-                    forEachStage<numStages> ([&] (auto k)
-                    {
-                        smoothed[k] = smoothingStep<((fasterMask >> k) & 1u) != 0> (smoothed[k], r.attack[k], r.release[k], work.attackInput[k][i],
-                            work.releaseInput[k][i]);
-                        r.out[k][i] = smoothed[k];
-                    });
-                }
-
-                for (size_t k = 0; k < numStages; ++k)
-                    r.state[k] = smoothed[k];
+                work.groupAtRest[start / width] = false;
+                runGroup (smoothers, s, work.reductions, work.smoothed, start, count, kept);
             }
 
             // Turns one vector of smoothed reductions of each stage into gains and applies the stages in turn,
             // each mixed with what it receives.
             template <size_t numStages>
-            static void applyAggressiveGains (const Block& block, AggressiveStage* stages, size_t start, float unreducedGain) noexcept
+            static void applyAggressiveGains (const Block& block, AggressiveStage* stages, const SmootherSettings& s, const AggressiveWork& work,
+                size_t start, float unreducedGain) noexcept
             {
-                Floats gains[numStages];
+                Floats gains[4];
+
+                if (work.groupAtRest[start / width])
+                {
+                    for (size_t k = 0; k < numStages; ++k)
+                        gains[k] = Floats (unreducedGain);
+                }
+                else
+                {
+                    loadFromRows (work.smoothed, start, gains);
+                    restoreSigns (s, gains);
+
+                    for (size_t k = 0; k < numStages; ++k)
+                        gains[k] = xsimd::all (gains[k] == Floats (0.0f)) ? Floats (unreducedGain) : aggressiveGainOf (gains[k]);
+                }
 
                 for (size_t k = 0; k < numStages; ++k)
-                {
-                    const auto smoothed = Floats::load_aligned (stages[k].gains + start);
-                    gains[k] = xsimd::all (smoothed == Floats (0.0f)) ? Floats (unreducedGain) : aggressiveGainOf (smoothed);
                     gains[k].store_aligned (stages[k].gains + start);
-                }
 
                 const auto applyTo = [&] (const float* input, float* output)
                 {
@@ -257,87 +336,75 @@ namespace stagekernels
 
             // A vector at a time, in three overlapping steps: while the recursions run on one vector, the
             // reductions of one further ahead and the gains of the previous one are computed beside them.
-            template <size_t numStages, unsigned fasterMask>
-            static void aggressivePipeline (const Block& block, AggressiveStage* stages) noexcept
+            template <size_t numStages>
+            static void processAggressiveStages (const Block& block, AggressiveStage* stages) noexcept
             {
                 const auto numSamples = block.numSamples;
 
-                AggressiveWork<numStages> work;
+                if (numSamples == 0)
+                    return;
+
+                AggressiveWork work;
                 const auto unreducedGain = aggressiveGainOf (Floats (0.0f)).get (0);
                 const auto padded = (numSamples + width - 1) / width * width;
-                Recursion<numStages> recursion;
+                SmootherSettings s;
 
                 for (size_t k = 0; k < numStages; ++k)
                 {
-                    recursion.attack[k] = stages[k].attack;
-                    recursion.release[k] = stages[k].release;
-                    recursion.out[k] = stages[k].gains;
-                    recursion.state[k] = stages[k].smoothedReductionDb;
+                    s.attack[k] = stages[k].attack;
+                    s.release[k] = stages[k].release;
+                    s.state[k] = stages[k].smoothedReductionDb;
                 }
 
+                LaneSmoothers smoothers (s);
+                float kept[4] {};
+
                 for (size_t start = 0; start < padded && start < lookahead * width; start += width)
-                    storeReductionInputs (block, stages, start, work);
+                    storeReductions<numStages> (block, stages, start, work);
 
                 for (size_t start = 0; start < padded; start += width)
                 {
                     if (start + lookahead * width < padded)
-                        storeReductionInputs (block, stages, start + lookahead * width, work);
+                        storeReductions<numStages> (block, stages, start + lookahead * width, work);
 
-                    smoothGroup<numStages, fasterMask> (work, recursion, start, numSamples - start < width ? numSamples - start : width);
+                    smoothReductions (smoothers, s, work, start, std::min (width, numSamples - start), kept);
 
                     if (start > 0)
-                        applyAggressiveGains<numStages> (block, stages, start - width, unreducedGain);
+                        applyAggressiveGains<numStages> (block, stages, s, work, start - width, unreducedGain);
                 }
 
-                applyAggressiveGains<numStages> (block, stages, padded - width, unreducedGain);
+                applyAggressiveGains<numStages> (block, stages, s, work, padded - width, unreducedGain);
+
+                if (numSamples % width == 0)
+                    smoothers.storeState (s, kept);
 
                 for (size_t k = 0; k < numStages; ++k)
-                    stages[k].smoothedReductionDb = recursion.state[k];
-            }
-
-            template <size_t numStages>
-            struct AggressivePipeline
-            {
-                template <unsigned fasterMask>
-                struct With
-                {
-                    static void run (const Block& block, AggressiveStage* stages) noexcept { aggressivePipeline<numStages, fasterMask> (block, stages); }
-                };
-            };
-
-            template <size_t numStages>
-            static void processAggressiveStages (const Block& block, AggressiveStage* stages) noexcept
-            {
-                if (block.numSamples > 0)
-                    runWithFasterAttacks<numStages, AggressivePipeline<numStages>::template With> (block, stages);
+                    stages[k].smoothedReductionDb = kept[k];
             }
 
             //==============================================================================
-            // Channel A, and channel B when the block has two.
-            template <size_t numStages, size_t numChannels>
+            // Lane k * numChannels + ch is stage k on channel ch: channel A, and channel B when the block has two.
             struct NormalWork
             {
-                // (1 - c) * |key| for each coefficient, channel and stage, then the envelopes and gains
-                alignas (bufferAlignment) float attackInput[numChannels][numStages][maxSamples];
-                alignas (bufferAlignment) float releaseInput[numChannels][numStages][maxSamples];
-                alignas (bufferAlignment) float gains[numChannels][numStages][maxSamples];
+                Rows levels;
+                Rows envelopes;
             };
 
             template <size_t numStages, size_t numChannels>
-            static void storeEnvelopeInputs (const Block& block, const NormalStage* stages, size_t start, NormalWork<numStages, numChannels>& work) noexcept
+            static void storeLevels (const Block& block, size_t start, NormalWork& work) noexcept
             {
                 const float* keys[] { block.keyA, block.keyB };
+                Floats lanes[4] { Floats (0.0f), Floats (0.0f), Floats (0.0f), Floats (0.0f) };
 
                 for (size_t ch = 0; ch < numChannels; ++ch)
                 {
                     const auto level = xsimd::abs (loadAt (keys[ch], start, block.numSamples));
 
                     for (size_t k = 0; k < numStages; ++k)
-                    {
-                        (Floats (1.0f - stages[k].attack) * level).store_aligned (work.attackInput[ch][k] + start);
-                        (Floats (1.0f - stages[k].release) * level).store_aligned (work.releaseInput[ch][k] + start);
-                    }
+                        lanes[k * numChannels + ch] = level;
                 }
+
+                storeAsRows (lanes, work.levels, start);
             }
 
             static Floats normalGainOf (Floats envelope, const NormalStage& stage) noexcept
@@ -353,111 +420,76 @@ namespace stagekernels
             }
 
             template <size_t numStages, size_t numChannels>
-            static void applyNormalGains (const Block& block, const NormalStage* stages, NormalWork<numStages, numChannels>& work, size_t start) noexcept
+            static void applyNormalGains (const Block& block, const NormalStage* stages, const SmootherSettings& s, const NormalWork& work,
+                size_t start) noexcept
             {
                 const float* inputs[] { block.inputA, block.inputB };
                 float* outputs[] { block.outputA, block.outputB };
+                Floats envelopes[4];
+                loadFromRows (work.envelopes, start, envelopes);
+                restoreSigns (s, envelopes);
 
                 for (size_t ch = 0; ch < numChannels; ++ch)
                 {
                     auto v = loadAt (inputs[ch], start, block.numSamples);
 
                     for (size_t k = 0; k < numStages; ++k)
-                    {
-                        const auto gain = normalGainOf (Floats::load_aligned (work.gains[ch][k] + start), stages[k]);
-                        gain.store_aligned (work.gains[ch][k] + start);
-                        v = v * gain;
-                    }
+                        v = v * normalGainOf (envelopes[k * numChannels + ch], stages[k]);
 
                     storeAt (v, outputs[ch], start, block.numSamples);
                 }
             }
 
-            // As for the "Aggressive" stage; every envelope of every stage and channel shares one loop, so their
-            // latencies hide each other.
-            template <size_t numStages, size_t numChannels, unsigned fasterMask>
+            // As for the "Aggressive" stage; every envelope of every stage and channel has its own lane.
+            template <size_t numStages, size_t numChannels>
             static void normalPipeline (const Block& block, NormalStage* stages) noexcept
             {
-                NormalWork<numStages, numChannels> work;
+                NormalWork work;
                 const auto numSamples = block.numSamples;
                 const auto padded = (numSamples + width - 1) / width * width;
-                float envelope[numChannels][numStages];
-                float attack[numStages];
-                float release[numStages];
-                float kept[numChannels][numStages] {};
+                SmootherSettings s;
 
                 for (size_t k = 0; k < numStages; ++k)
                 {
-                    envelope[0][k] = stages[k].envelopeA;
-
-                    if constexpr (numChannels > 1)
-                        envelope[1][k] = stages[k].envelopeB;
-
-                    attack[k] = stages[k].attack;
-                    release[k] = stages[k].release;
+                    for (size_t ch = 0; ch < numChannels; ++ch)
+                    {
+                        const auto lane = k * numChannels + ch;
+                        s.attack[lane] = stages[k].attack;
+                        s.release[lane] = stages[k].release;
+                        s.state[lane] = ch == 0 ? stages[k].envelopeA : stages[k].envelopeB;
+                    }
                 }
 
+                LaneSmoothers smoothers (s);
+                float kept[4] {};
+
                 for (size_t start = 0; start < padded && start < lookahead * width; start += width)
-                    storeEnvelopeInputs (block, stages, start, work);
+                    storeLevels<numStages, numChannels> (block, start, work);
 
                 for (size_t start = 0; start < padded; start += width)
                 {
                     if (start + lookahead * width < padded)
-                        storeEnvelopeInputs (block, stages, start + lookahead * width, work);
+                        storeLevels<numStages, numChannels> (block, start + lookahead * width, work);
 
-                    // The padding after the last sample runs too, on silence, so every lane has a value; the
-                    // envelopes kept are those after the last sample.
-                    const auto end = numSamples - start < width ? numSamples : start + width;
-
-                    const auto runSteps = [&] (size_t from, size_t to)
-                    {
-                        for (auto i = from; i < to; ++i)
-                        {
-                            forEachStage<numStages> ([&] (auto k)
-                            {
-                                constexpr auto attackIsFaster = ((fasterMask >> k) & 1u) != 0;
-
-                                for (size_t ch = 0; ch < numChannels; ++ch)
-                                {
-                                    envelope[ch][k] = smoothingStep<attackIsFaster> (envelope[ch][k], attack[k], release[k],
-                                        work.attackInput[ch][k][i], work.releaseInput[ch][k][i]);
-                                    work.gains[ch][k][i] = envelope[ch][k];
-                                }
-                            });
-                        }
-                    };
-
-                    runSteps (start, end);
-
-                    for (size_t ch = 0; ch < numChannels; ++ch)
-                        for (size_t k = 0; k < numStages; ++k)
-                            kept[ch][k] = envelope[ch][k];
-
-                    runSteps (end, start + width);
+                    runGroup (smoothers, s, work.levels, work.envelopes, start, std::min (width, numSamples - start), kept);
 
                     if (start > 0)
-                        applyNormalGains (block, stages, work, start - width);
+                        applyNormalGains<numStages, numChannels> (block, stages, s, work, start - width);
                 }
 
-                applyNormalGains (block, stages, work, padded - width);
+                applyNormalGains<numStages, numChannels> (block, stages, s, work, padded - width);
+
+                if (numSamples % width == 0)
+                    smoothers.storeState (s, kept);
 
                 for (size_t k = 0; k < numStages; ++k)
                 {
-                    stages[k].envelopeA = kept[0][k];
-                    stages[k].envelopeB = kept[numChannels - 1][k];
-                    stages[k].lastGain = work.gains[numChannels - 1][k][numSamples - 1];
+                    const auto lastLane = k * numChannels + numChannels - 1;
+                    stages[k].envelopeA = kept[k * numChannels];
+                    stages[k].envelopeB = kept[lastLane];
+                    stages[k].lastGain = normalGainOf (Floats (kept[lastLane]), stages[k]).get (0);
                 }
             }
-
-            template <size_t numStages, size_t numChannels>
-            struct NormalPipeline
-            {
-                template <unsigned fasterMask>
-                struct With
-                {
-                    static void run (const Block& block, NormalStage* stages) noexcept { normalPipeline<numStages, numChannels, fasterMask> (block, stages); }
-                };
-            };
 
             template <size_t numStages>
             static void processNormalStages (const Block& block, NormalStage* stages) noexcept
@@ -466,9 +498,9 @@ namespace stagekernels
                     return;
 
                 if (block.keyB == nullptr)
-                    runWithFasterAttacks<numStages, NormalPipeline<numStages, 1>::template With> (block, stages);
+                    normalPipeline<numStages, 1> (block, stages);
                 else
-                    runWithFasterAttacks<numStages, NormalPipeline<numStages, 2>::template With> (block, stages);
+                    normalPipeline<numStages, 2> (block, stages);
             }
 
             static const Kernels& table() noexcept
