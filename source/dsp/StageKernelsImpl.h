@@ -407,16 +407,25 @@ namespace stagekernels
                 storeAsRows (lanes, work.levels, start);
             }
 
-            static Floats normalGainOf (Floats envelope, const NormalStage& stage) noexcept
+            // Adds the base-2 logarithm of a stage's gain, (envelope / threshold)^(1 / ratio - 1) or 1 below the
+            // threshold, to gainLog; false when every lane lies below. The stages' gains multiply, so their
+            // logarithms add up and one exponential serves them all.
+            static bool addGainLog (Floats envelope, const NormalStage& stage, Floats& gainLog) noexcept
             {
                 const auto below = envelope < Floats (stage.threshold);
 
                 if (xsimd::all (below))
-                    return Floats (1.0f);
+                    return false;
 
-                // (envelope / threshold)^(1 / ratio - 1)
-                const auto gain = simdmath::exp2 (Floats (stage.exponent) * simdmath::log2 (envelope * Floats (stage.thresholdInverse)));
-                return xsimd::select (below, Floats (1.0f), gain);
+                const auto stageLog = Floats (stage.exponent) * simdmath::log2 (envelope * Floats (stage.thresholdInverse));
+                gainLog += xsimd::select (below, Floats (0.0f), stageLog);
+                return true;
+            }
+
+            static float normalGainOf (float envelope, const NormalStage& stage) noexcept
+            {
+                Floats gainLog (0.0f);
+                return addGainLog (Floats (envelope), stage, gainLog) ? simdmath::exp2 (gainLog).get (0) : 1.0f;
             }
 
             template <size_t numStages, size_t numChannels>
@@ -431,12 +440,14 @@ namespace stagekernels
 
                 for (size_t ch = 0; ch < numChannels; ++ch)
                 {
-                    auto v = loadAt (inputs[ch], start, block.numSamples);
+                    Floats gainLog (0.0f);
+                    auto reduced = false;
 
                     for (size_t k = 0; k < numStages; ++k)
-                        v = v * normalGainOf (envelopes[k * numChannels + ch], stages[k]);
+                        reduced = addGainLog (envelopes[k * numChannels + ch], stages[k], gainLog) || reduced;
 
-                    storeAt (v, outputs[ch], start, block.numSamples);
+                    const auto v = loadAt (inputs[ch], start, block.numSamples);
+                    storeAt (reduced ? v * simdmath::exp2 (gainLog) : v, outputs[ch], start, block.numSamples);
                 }
             }
 
@@ -487,7 +498,7 @@ namespace stagekernels
                     const auto lastLane = k * numChannels + numChannels - 1;
                     stages[k].envelopeA = kept[k * numChannels];
                     stages[k].envelopeB = kept[lastLane];
-                    stages[k].lastGain = normalGainOf (Floats (kept[lastLane]), stages[k]).get (0);
+                    stages[k].lastGain = normalGainOf (kept[lastLane], stages[k]);
                 }
             }
 
