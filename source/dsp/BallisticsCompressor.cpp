@@ -1,7 +1,8 @@
 #include "dsp/BallisticsCompressor.h"
 
 #include "dsp/FiniteState.h"
-#include "dsp/StageKernels.h"
+
+#include <algorithm>
 
 void BallisticsCompressor::prepare (const juce::dsp::ProcessSpec& spec)
 {
@@ -61,6 +62,91 @@ void BallisticsCompressor::processInSeries (BallisticsCompressor& first, Ballist
     processStages (stages, audioContext, keyContext);
 }
 
+void BallisticsCompressor::processUnitPair (BallisticsCompressor& firstA, BallisticsCompressor& secondA, BallisticsCompressor& firstB,
+    BallisticsCompressor& secondB, const juce::dsp::ProcessContextReplacing<float>& audioContext,
+    const juce::dsp::ProcessContextReplacing<float>& keyContext) noexcept
+{
+    BallisticsCompressor* const compressors[] { &firstA, &secondA, &firstB, &secondB };
+    const auto allPrepared = std::all_of (std::begin (compressors), std::end (compressors), [] (auto* c) { return ! c->envelope.empty(); });
+    const auto numSamples = audioContext.getInputBlock().getNumSamples();
+
+    if (! allPrepared || audioContext.getInputBlock().getNumChannels() != 2 || keyContext.getInputBlock().getNumChannels() != 2)
+    {
+        for (size_t unit = 0; unit < 2; ++unit)
+        {
+            auto audio = audioContext.getOutputBlock().getSingleChannelBlock (unit);
+            auto key = keyContext.getOutputBlock().getSingleChannelBlock (unit);
+            processInSeries (*compressors[2 * unit], *compressors[2 * unit + 1], juce::dsp::ProcessContextReplacing<float> (audio),
+                juce::dsp::ProcessContextReplacing<float> (key));
+        }
+
+        return;
+    }
+
+    stagekernels::NormalStage stages[4];
+
+    for (size_t k = 0; k < 4; ++k)
+    {
+        compressors[k]->update();
+        stages[k] = compressors[k]->kernelStage (0, false);
+    }
+
+    runKernel (stagekernels::forThisMachine().processNormalUnitPair, stages, audioContext, keyContext, 0, true);
+
+    for (size_t k = 0; k < 4; ++k)
+        compressors[k]->keepKernelState (stages[k], 0, false, numSamples > 0);
+}
+
+stagekernels::NormalStage BallisticsCompressor::kernelStage (size_t channel, bool paired) const noexcept
+{
+    return { threshold, thresholdInverse, ratioInverse - 1.0f, attackCoefficient, releaseCoefficient, envelope[channel],
+        paired ? envelope[channel + 1] : 0.0f, 1.0f };
+}
+
+void BallisticsCompressor::keepKernelState (const stagekernels::NormalStage& stage, size_t channel, bool paired, bool processed) noexcept
+{
+    envelope[channel] = stage.envelopeA;
+    FiniteState::restIfNotFinite (envelope[channel]);
+
+    if (paired)
+    {
+        envelope[channel + 1] = stage.envelopeB;
+        FiniteState::restIfNotFinite (envelope[channel + 1]);
+    }
+
+    if (processed)
+        currentGain.store (stage.lastGain);
+}
+
+template <size_t numStages>
+void BallisticsCompressor::runKernel (stagekernels::NormalProcess process, stagekernels::NormalStage (&stages)[numStages],
+    const juce::dsp::ProcessContextReplacing<float>& audioContext, const juce::dsp::ProcessContextReplacing<float>& keyContext,
+    size_t channel, bool paired) noexcept
+{
+    const auto& input = audioContext.getInputBlock();
+    auto& output = audioContext.getOutputBlock();
+    const auto& key = keyContext.getInputBlock();
+    const auto numSamples = input.getNumSamples();
+
+    for (size_t start = 0; start < numSamples; start += stagekernels::maxSamples)
+    {
+        stagekernels::Block block {};
+        block.numSamples = std::min (stagekernels::maxSamples, numSamples - start);
+        block.keyA = key.getChannelPointer (channel) + start;
+        block.inputA = input.getChannelPointer (channel) + start;
+        block.outputA = output.getChannelPointer (channel) + start;
+
+        if (paired)
+        {
+            block.keyB = key.getChannelPointer (channel + 1) + start;
+            block.inputB = input.getChannelPointer (channel + 1) + start;
+            block.outputB = output.getChannelPointer (channel + 1) + start;
+        }
+
+        process (block, stages);
+    }
+}
+
 template <size_t numStages>
 void BallisticsCompressor::processStages (BallisticsCompressor* const (&compressors)[numStages],
     const juce::dsp::ProcessContextReplacing<float>& audioContext,
@@ -70,14 +156,13 @@ void BallisticsCompressor::processStages (BallisticsCompressor* const (&compress
         compressor->update();
 
     const auto& input = audioContext.getInputBlock();
-    auto& output = audioContext.getOutputBlock();
-    const auto& key = keyContext.getInputBlock();
     const auto numSamples = input.getNumSamples();
     const auto numChannels = std::min (input.getNumChannels(), compressors[0]->envelope.size());
-    jassert (key.getNumChannels() >= input.getNumChannels() && key.getNumSamples() >= numSamples);
+    jassert (keyContext.getInputBlock().getNumChannels() >= input.getNumChannels() && keyContext.getInputBlock().getNumSamples() >= numSamples);
     jassert (input.getNumChannels() <= compressors[0]->envelope.size());
 
     const auto& kernels = stagekernels::forThisMachine();
+    const auto process = numStages == 1 ? kernels.processNormal : kernels.processNormalInSeries;
     stagekernels::NormalStage stages[numStages];
 
     // Two channels at a time, so their independent envelopes run side by side.
@@ -86,47 +171,11 @@ void BallisticsCompressor::processStages (BallisticsCompressor* const (&compress
         const auto paired = ch + 1 < numChannels;
 
         for (size_t k = 0; k < numStages; ++k)
-        {
-            const auto& c = *compressors[k];
-            stages[k] = { c.threshold, c.thresholdInverse, c.ratioInverse - 1.0f, c.attackCoefficient, c.releaseCoefficient, c.envelope[ch],
-                paired ? c.envelope[ch + 1] : 0.0f, 1.0f };
-        }
+            stages[k] = compressors[k]->kernelStage (ch, paired);
 
-        for (size_t start = 0; start < numSamples; start += stagekernels::maxSamples)
-        {
-            stagekernels::Block block {};
-            block.numSamples = std::min (stagekernels::maxSamples, numSamples - start);
-            block.keyA = key.getChannelPointer (ch) + start;
-            block.inputA = input.getChannelPointer (ch) + start;
-            block.outputA = output.getChannelPointer (ch) + start;
-
-            if (paired)
-            {
-                block.keyB = key.getChannelPointer (ch + 1) + start;
-                block.inputB = input.getChannelPointer (ch + 1) + start;
-                block.outputB = output.getChannelPointer (ch + 1) + start;
-            }
-
-            if constexpr (numStages == 1)
-                kernels.processNormal (block, stages);
-            else
-                kernels.processNormalInSeries (block, stages);
-        }
+        runKernel (process, stages, audioContext, keyContext, ch, paired);
 
         for (size_t k = 0; k < numStages; ++k)
-        {
-            auto& c = *compressors[k];
-            c.envelope[ch] = stages[k].envelopeA;
-            FiniteState::restIfNotFinite (c.envelope[ch]);
-
-            if (paired)
-            {
-                c.envelope[ch + 1] = stages[k].envelopeB;
-                FiniteState::restIfNotFinite (c.envelope[ch + 1]);
-            }
-
-            if (numSamples > 0)
-                c.currentGain.store (stages[k].lastGain);
-        }
+            compressors[k]->keepKernelState (stages[k], ch, paired, numSamples > 0);
     }
 }

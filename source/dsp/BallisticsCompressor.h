@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/CompressorSettings.h"
+#include "dsp/StageKernels.h"
 
 #include <atomic>
 #include <juce_dsp/juce_dsp.h>
@@ -29,6 +30,13 @@ public:
         const juce::dsp::ProcessContextReplacing<float>& audioContext,
         const juce::dsp::ProcessContextReplacing<float>& keyContext) noexcept;
 
+    // Two one-channel units of two stages in series side by side: unit A (firstA, then secondA) on channel 0 of the
+    // audio, detecting on channel 0 of the key, and unit B on channel 1. The same as processInSeries for each unit
+    // on its channel alone.
+    static void processUnitPair (BallisticsCompressor& firstA, BallisticsCompressor& secondA, BallisticsCompressor& firstB,
+        BallisticsCompressor& secondB, const juce::dsp::ProcessContextReplacing<float>& audioContext,
+        const juce::dsp::ProcessContextReplacing<float>& keyContext) noexcept;
+
     CompressorSettings settings;
 
     // Gain of the last processed sample of the last channel; written and read on the audio thread.
@@ -36,6 +44,18 @@ public:
 
 private:
     float coefficientFor (float timeMs) const noexcept;
+
+    // The kernel's description of this stage on one channel, or on two from that channel on.
+    stagekernels::NormalStage kernelStage (size_t channel, bool paired) const noexcept;
+
+    // Takes back the envelopes the kernel carried, and its last gain when it processed any sample.
+    void keepKernelState (const stagekernels::NormalStage& stage, size_t channel, bool paired, bool processed) noexcept;
+
+    // The kernel over the whole block, a chunk at a time, on one channel or two from that channel on.
+    template <size_t numStages>
+    static void runKernel (stagekernels::NormalProcess process, stagekernels::NormalStage (&stages)[numStages],
+        const juce::dsp::ProcessContextReplacing<float>& audioContext, const juce::dsp::ProcessContextReplacing<float>& keyContext,
+        size_t channel, bool paired) noexcept;
 
     template <size_t numStages>
     static void processStages (BallisticsCompressor* const (&compressors)[numStages],

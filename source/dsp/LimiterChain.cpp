@@ -19,6 +19,7 @@ namespace
     constexpr float preparedKeyFrequency = 20.0f;
     constexpr double makeUpRampSeconds = 0.001;
 
+    // The mid and side units run side by side on adjacent channels.
     enum WorkChannel
     {
         midChannel,
@@ -40,6 +41,12 @@ namespace
     juce::dsp::AudioBlock<float> workChannel (juce::AudioBuffer<float>& buffer, WorkChannel channel, size_t numSamples) noexcept
     {
         return juce::dsp::AudioBlock<float> (buffer).getSingleChannelBlock ((size_t) channel).getSubBlock (0, numSamples);
+    }
+
+    // A channel and the one after it.
+    juce::dsp::AudioBlock<float> workChannelPair (juce::AudioBuffer<float>& buffer, WorkChannel first, size_t numSamples) noexcept
+    {
+        return juce::dsp::AudioBlock<float> (buffer).getSubsetChannelBlock ((size_t) first, 2).getSubBlock (0, numSamples);
     }
 }
 
@@ -121,6 +128,36 @@ float LimiterChain::runStages (const Unit& unit, juce::dsp::AudioBlock<float>& a
     return aggressiveStages[second].currentGain.load();
 }
 
+std::pair<float, float> LimiterChain::runUnitPair (const Unit& a, const Unit& b, juce::dsp::AudioBlock<float>& audio,
+    juce::dsp::AudioBlock<float>& key) noexcept
+{
+    if (a.settings.normalType != b.settings.normalType)
+    {
+        auto audioA = audio.getSingleChannelBlock (0);
+        auto keyA = key.getSingleChannelBlock (0);
+        auto audioB = audio.getSingleChannelBlock (1);
+        auto keyB = key.getSingleChannelBlock (1);
+        const auto gainA = runStages (a, audioA, keyA);
+        return { gainA, runStages (b, audioB, keyB) };
+    }
+
+    const juce::dsp::ProcessContextReplacing<float> audioContext (audio);
+    const juce::dsp::ProcessContextReplacing<float> keyContext (key);
+    const auto secondA = a.firstStage + 1;
+    const auto secondB = b.firstStage + 1;
+
+    if (a.settings.normalType)
+    {
+        BallisticsCompressor::processUnitPair (normalStages[a.firstStage], normalStages[secondA], normalStages[b.firstStage],
+            normalStages[secondB], audioContext, keyContext);
+        return { normalStages[secondA].currentGain.load(), normalStages[secondB].currentGain.load() };
+    }
+
+    LogDomainCompressor::processUnitPair (aggressiveStages[a.firstStage], aggressiveStages[secondA], aggressiveStages[b.firstStage],
+        aggressiveStages[secondB], audioContext, keyContext);
+    return { aggressiveStages[secondA].currentGain.load(), aggressiveStages[secondB].currentGain.load() };
+}
+
 void LimiterChain::applyMakeUp (const Unit& unit, juce::dsp::AudioBlock<float>& audio) noexcept
 {
     if (unit.settings.autoGain)
@@ -175,6 +212,8 @@ void LimiterChain::processMidSide (juce::dsp::AudioBlock<float>& audio, const ju
     auto sideBlock = workChannel (midSideWorkBuffer, sideChannel, numSamples);
     auto midKeyBlock = workChannel (midSideWorkBuffer, midKeyChannel, numSamples);
     auto sideKeyBlock = workChannel (midSideWorkBuffer, sideKeyChannel, numSamples);
+    auto midAndSide = workChannelPair (midSideWorkBuffer, midChannel, numSamples);
+    auto midAndSideKeys = workChannelPair (midSideWorkBuffer, midKeyChannel, numSamples);
 
     const auto encode = [numSamples] (const juce::dsp::AudioBlock<float>& stereo, float* sum, float* difference)
     {
@@ -194,8 +233,7 @@ void LimiterChain::processMidSide (juce::dsp::AudioBlock<float>& audio, const ju
     const auto keysWereFinite = KeyHighPass::processPair (midSideChainFilter, midKeyBlock.getChannelPointer (0),
         sideSideChainFilter, sideKeyBlock.getChannelPointer (0), numSamples);
 
-    const auto midGain = runStages (mid, midBlock, midKeyBlock);
-    const auto sideGain = runStages (side, sideBlock, sideKeyBlock);
+    const auto [midGain, sideGain] = runUnitPair (mid, side, midAndSide, midAndSideKeys);
     unitGainReduction.exchange (midSideProcessOn ? sideGain : midGain);
 
     applyMakeUp (mid, midBlock);

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <utility>
 
 // The limiter units: stereo, or mid and side, each two stages in series with a key high-pass and make-up gain.
 // Everything here runs at the oversampled rate.
@@ -66,6 +67,11 @@ private:
 
     // Runs the unit's two stages of its type and returns the second stage's gain.
     float runStages (const Unit& unit, juce::dsp::AudioBlock<float>& audio, juce::dsp::AudioBlock<float>& key) noexcept;
+
+    // Runs unit a on channel 0 of audio and key and unit b on channel 1, side by side when they are of one type, and
+    // returns their second stages' gains.
+    std::pair<float, float> runUnitPair (const Unit& a, const Unit& b, juce::dsp::AudioBlock<float>& audio,
+        juce::dsp::AudioBlock<float>& key) noexcept;
     static void applyMakeUp (const Unit& unit, juce::dsp::AudioBlock<float>& audio) noexcept;
 
     // After a block whose key held a sample that was not finite, the unit's stages and key filters start afresh:

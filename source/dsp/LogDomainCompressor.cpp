@@ -3,6 +3,8 @@
 #include "dsp/FiniteState.h"
 #include "dsp/StageKernels.h"
 
+#include <algorithm>
+
 namespace
 {
     constexpr float thresholdFloorDb = -100.0f;
@@ -96,7 +98,7 @@ void LogDomainCompressor::process (const juce::dsp::ProcessContextReplacing<floa
     const juce::dsp::ProcessContextReplacing<float>& keyContext) noexcept
 {
     LogDomainCompressor* const stages[] { this };
-    processStages (stages, audioContext, keyContext);
+    processStages (stages, stagekernels::forThisMachine().processAggressive, audioContext, keyContext);
 }
 
 void LogDomainCompressor::processInSeries (LogDomainCompressor& first, LogDomainCompressor& second,
@@ -114,11 +116,34 @@ void LogDomainCompressor::processInSeries (LogDomainCompressor& first, LogDomain
     }
 
     LogDomainCompressor* const stages[] { &first, &second };
-    processStages (stages, audioContext, keyContext);
+    processStages (stages, stagekernels::forThisMachine().processAggressiveInSeries, audioContext, keyContext);
+}
+
+void LogDomainCompressor::processUnitPair (LogDomainCompressor& firstA, LogDomainCompressor& secondA, LogDomainCompressor& firstB,
+    LogDomainCompressor& secondB, const juce::dsp::ProcessContextReplacing<float>& audioContext,
+    const juce::dsp::ProcessContextReplacing<float>& keyContext) noexcept
+{
+    LogDomainCompressor* const stages[] { &firstA, &secondA, &firstB, &secondB };
+    const auto allOnKey = std::all_of (std::begin (stages), std::end (stages), [] (auto* stage) { return stage->settings.useSideChain; });
+
+    if (! allOnKey || audioContext.getInputBlock().getNumChannels() != 2 || keyContext.getInputBlock().getNumChannels() != 2)
+    {
+        for (size_t unit = 0; unit < 2; ++unit)
+        {
+            auto audio = audioContext.getOutputBlock().getSingleChannelBlock (unit);
+            auto key = keyContext.getOutputBlock().getSingleChannelBlock (unit);
+            processInSeries (*stages[2 * unit], *stages[2 * unit + 1], juce::dsp::ProcessContextReplacing<float> (audio),
+                juce::dsp::ProcessContextReplacing<float> (key));
+        }
+
+        return;
+    }
+
+    processStages (stages, stagekernels::forThisMachine().processAggressiveUnitPair, audioContext, keyContext);
 }
 
 template <size_t numStages>
-void LogDomainCompressor::processStages (LogDomainCompressor* const (&compressors)[numStages],
+void LogDomainCompressor::processStages (LogDomainCompressor* const (&compressors)[numStages], stagekernels::AggressiveProcess process,
     const juce::dsp::ProcessContextReplacing<float>& audioContext,
     const juce::dsp::ProcessContextReplacing<float>& keyContext) noexcept
 {
@@ -132,7 +157,6 @@ void LogDomainCompressor::processStages (LogDomainCompressor* const (&compressor
     const auto detectorChannels = detectorSource.getNumChannels();
     jassert (detectorSource.getNumSamples() >= numSamples);
 
-    const auto& kernels = stagekernels::forThisMachine();
     alignas (stagekernels::bufferAlignment) float gains[numStages][chunkSize];
     alignas (stagekernels::bufferAlignment) float detector[chunkSize];
     stagekernels::AggressiveStage stages[numStages];
@@ -166,12 +190,9 @@ void LogDomainCompressor::processStages (LogDomainCompressor* const (&compressor
         block.inputB = numChannels > 1 ? input.getChannelPointer (1) + start : nullptr;
         block.outputB = numChannels > 1 ? output.getChannelPointer (1) + start : nullptr;
 
-        if constexpr (numStages == 1)
-            kernels.processAggressive (block, stages);
-        else
-            kernels.processAggressiveInSeries (block, stages);
+        process (block, stages);
 
-        // Further channels one stage after the other, each stage taking what the one before wrote.
+        // Further channels one stage after the other, each stage taking what the one before wrote (a unit pair has none).
         for (size_t ch = 2; ch < numChannels; ++ch)
             for (size_t k = 0; k < numStages; ++k)
                 applyGains (gains[k], (k == 0 ? input.getChannelPointer (ch) : output.getChannelPointer (ch)) + start,

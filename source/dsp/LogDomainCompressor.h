@@ -23,6 +23,13 @@ public:
         const juce::dsp::ProcessContextReplacing<float>& audioContext,
         const juce::dsp::ProcessContextReplacing<float>& keyContext) noexcept;
 
+    // Two one-channel units of two stages in series side by side: unit A (firstA, then secondA) on channel 0 of the
+    // audio, detecting on channel 0 of the key, and unit B on channel 1. The same as processInSeries for each unit
+    // on its channel alone.
+    static void processUnitPair (LogDomainCompressor& firstA, LogDomainCompressor& secondA, LogDomainCompressor& firstB,
+        LogDomainCompressor& secondB, const juce::dsp::ProcessContextReplacing<float>& audioContext,
+        const juce::dsp::ProcessContextReplacing<float>& keyContext) noexcept;
+
     CompressorSettings settings;
 
     // Gain of the last processed sample; written and read on the audio thread.
@@ -33,7 +40,7 @@ private:
     stagekernels::AggressiveStage kernelStage (float* gains) noexcept;
 
     template <size_t numStages>
-    static void processStages (LogDomainCompressor* const (&compressors)[numStages],
+    static void processStages (LogDomainCompressor* const (&compressors)[numStages], stagekernels::AggressiveProcess process,
         const juce::dsp::ProcessContextReplacing<float>& audioContext,
         const juce::dsp::ProcessContextReplacing<float>& keyContext) noexcept;
 

@@ -51,10 +51,12 @@ namespace stagekernels
         float release;
         float envelopeA; // carried over in place
         float envelopeB;
-        float lastGain; // receives the gain of the last sample of the last channel
+        float lastGain; // receives the gain of the last sample of the last channel it processes
     };
 
     // One stage, or two in series (the second processing what the first has written, detecting on the same key).
+    // A unit pair is two one-channel units of two stages in series side by side: stages 0 and 1 detect on key A and
+    // process channel A, stages 2 and 3 do the same on channel B.
     using AggressiveProcess = void (*) (const Block&, AggressiveStage* stages) noexcept;
     using NormalProcess = void (*) (const Block&, NormalStage* stages) noexcept;
 
@@ -62,8 +64,10 @@ namespace stagekernels
     {
         AggressiveProcess processAggressive;
         AggressiveProcess processAggressiveInSeries;
+        AggressiveProcess processAggressiveUnitPair;
         NormalProcess processNormal;
         NormalProcess processNormalInSeries;
+        NormalProcess processNormalUnitPair;
     };
 
     const Kernels& baselineKernels() noexcept;

@@ -233,27 +233,61 @@ namespace stagekernels
                 return level - xsimd::select (level < kneeStart, level, compressed);
             }
 
-            // The detector level of one vector, once for all stages, and each stage's reduction.
-            template <size_t numStages>
+            // Lane u * numStages + k is stage k of unit u. One unit detects on the mean of the key channels and
+            // processes every channel; two units side by side each detect on their own key channel and process the
+            // audio channel of the same index.
+            template <size_t numStages, size_t numUnits>
+            struct AggressiveLayout
+            {
+                static_assert (numStages * numUnits <= 4);
+                static constexpr size_t laneOf (size_t unit, size_t stage) noexcept { return unit * numStages + stage; }
+            };
+
+            // The detector level of one vector, once for all stages of a unit, and each stage's reduction.
+            template <size_t numStages, size_t numUnits>
             static void storeReductions (const Block& block, const AggressiveStage* stages, size_t start, AggressiveWork& work) noexcept
             {
-                auto d = loadAt (block.keyA, start, block.numSamples);
+                using Layout = AggressiveLayout<numStages, numUnits>;
+                Floats detectors[numUnits];
 
-                if (block.keyB != nullptr)
-                    d = (d + loadAt (block.keyB, start, block.numSamples)) * Floats (0.5f); // the same as dividing by 2
+                if constexpr (numUnits == 1)
+                {
+                    detectors[0] = loadAt (block.keyA, start, block.numSamples);
 
-                const auto power = d * d;
-                auto lowestKneePower = stages[0].kneeStartPower;
+                    if (block.keyB != nullptr)
+                        detectors[0] = (detectors[0] + loadAt (block.keyB, start, block.numSamples)) * Floats (0.5f); // the same as dividing by 2
+                }
+                else
+                {
+                    detectors[0] = loadAt (block.keyA, start, block.numSamples);
+                    detectors[1] = loadAt (block.keyB, start, block.numSamples);
+                }
 
-                for (size_t k = 1; k < numStages; ++k)
-                    lowestKneePower = stages[k].kneeStartPower < lowestKneePower ? stages[k].kneeStartPower : lowestKneePower;
-
-                // Below the knee there is no reduction; the logarithm is needed only when a level may lie above it.
-                const auto anyAboveKnee = xsimd::any (power >= Floats (lowestKneePower));
-                work.groupAtRest[start / width] = ! anyAboveKnee;
                 Floats lanes[4] { Floats (0.0f), Floats (0.0f), Floats (0.0f), Floats (0.0f) };
+                auto atRest = true;
 
-                if (! anyAboveKnee)
+                for (size_t u = 0; u < numUnits; ++u)
+                {
+                    const auto power = detectors[u] * detectors[u];
+                    auto lowestKneePower = stages[Layout::laneOf (u, 0)].kneeStartPower;
+
+                    for (size_t k = 1; k < numStages; ++k)
+                        lowestKneePower = std::min (stages[Layout::laneOf (u, k)].kneeStartPower, lowestKneePower);
+
+                    // Below the knee there is no reduction; the logarithm is needed only when a level may lie above it.
+                    if (! xsimd::any (power >= Floats (lowestKneePower)))
+                        continue;
+
+                    atRest = false;
+                    const auto level = xsimd::select (power > Floats (1.0e-6f), simdmath::log2 (power) * Floats (3.0103000f), Floats (-60.0f));
+
+                    for (size_t k = 0; k < numStages; ++k)
+                        lanes[Layout::laneOf (u, k)] = reductionOf (level, stages[Layout::laneOf (u, k)]);
+                }
+
+                work.groupAtRest[start / width] = atRest;
+
+                if (atRest)
                 {
                     // Rows of zeros are zeros in any order.
                     for (size_t j = 0; j < 4; ++j)
@@ -261,11 +295,6 @@ namespace stagekernels
 
                     return;
                 }
-
-                const auto level = xsimd::select (power > Floats (1.0e-6f), simdmath::log2 (power) * Floats (3.0103000f), Floats (-60.0f));
-
-                for (size_t k = 0; k < numStages; ++k)
-                    lanes[k] = reductionOf (level, stages[k]);
 
                 storeAsRows (lanes, work.reductions, start);
             }
@@ -293,52 +322,58 @@ namespace stagekernels
                 runGroup (smoothers, s, work.reductions, work.smoothed, start, count, kept);
             }
 
-            // Turns one vector of smoothed reductions of each stage into gains and applies the stages in turn,
-            // each mixed with what it receives.
-            template <size_t numStages>
+            // Turns one vector of smoothed reductions of each stage into gains and applies each unit's stages in
+            // turn, each mixed with what it receives.
+            template <size_t numStages, size_t numUnits>
             static void applyAggressiveGains (const Block& block, AggressiveStage* stages, const SmootherSettings& s, const AggressiveWork& work,
                 size_t start, float unreducedGain) noexcept
             {
+                using Layout = AggressiveLayout<numStages, numUnits>;
+                constexpr auto numLanes = numStages * numUnits;
                 Floats gains[4];
 
                 if (work.groupAtRest[start / width])
                 {
-                    for (size_t k = 0; k < numStages; ++k)
-                        gains[k] = Floats (unreducedGain);
+                    for (size_t lane = 0; lane < numLanes; ++lane)
+                        gains[lane] = Floats (unreducedGain);
                 }
                 else
                 {
                     loadFromRows (work.smoothed, start, gains);
                     restoreSigns (s, gains);
 
-                    for (size_t k = 0; k < numStages; ++k)
-                        gains[k] = xsimd::all (gains[k] == Floats (0.0f)) ? Floats (unreducedGain) : aggressiveGainOf (gains[k]);
+                    for (size_t lane = 0; lane < numLanes; ++lane)
+                        gains[lane] = xsimd::all (gains[lane] == Floats (0.0f)) ? Floats (unreducedGain) : aggressiveGainOf (gains[lane]);
                 }
 
-                for (size_t k = 0; k < numStages; ++k)
-                    gains[k].store_aligned (stages[k].gains + start);
+                for (size_t lane = 0; lane < numLanes; ++lane)
+                    gains[lane].store_aligned (stages[lane].gains + start);
 
-                const auto applyTo = [&] (const float* input, float* output)
+                const auto applyTo = [&] (size_t unit, const float* input, float* output)
                 {
                     auto v = loadAt (input, start, block.numSamples);
 
                     for (size_t k = 0; k < numStages; ++k)
-                        v = gains[k] * v * Floats (stages[k].mix) + Floats (1.0f - stages[k].mix) * v;
+                    {
+                        const auto lane = Layout::laneOf (unit, k);
+                        v = gains[lane] * v * Floats (stages[lane].mix) + Floats (1.0f - stages[lane].mix) * v;
+                    }
 
                     storeAt (v, output, start, block.numSamples);
                 };
 
-                applyTo (block.inputA, block.outputA);
+                applyTo (0, block.inputA, block.outputA);
 
                 if (block.inputB != nullptr)
-                    applyTo (block.inputB, block.outputB);
+                    applyTo (numUnits - 1, block.inputB, block.outputB);
             }
 
             // A vector at a time, in three overlapping steps: while the recursions run on one vector, the
             // reductions of one further ahead and the gains of the previous one are computed beside them.
-            template <size_t numStages>
+            template <size_t numStages, size_t numUnits>
             static void processAggressiveStages (const Block& block, AggressiveStage* stages) noexcept
             {
+                constexpr auto numLanes = numStages * numUnits;
                 const auto numSamples = block.numSamples;
 
                 if (numSamples == 0)
@@ -349,41 +384,55 @@ namespace stagekernels
                 const auto padded = (numSamples + width - 1) / width * width;
                 SmootherSettings s;
 
-                for (size_t k = 0; k < numStages; ++k)
+                for (size_t lane = 0; lane < numLanes; ++lane)
                 {
-                    s.attack[k] = stages[k].attack;
-                    s.release[k] = stages[k].release;
-                    s.state[k] = stages[k].smoothedReductionDb;
+                    s.attack[lane] = stages[lane].attack;
+                    s.release[lane] = stages[lane].release;
+                    s.state[lane] = stages[lane].smoothedReductionDb;
                 }
 
                 LaneSmoothers smoothers (s);
                 float kept[4] {};
 
                 for (size_t start = 0; start < padded && start < lookahead * width; start += width)
-                    storeReductions<numStages> (block, stages, start, work);
+                    storeReductions<numStages, numUnits> (block, stages, start, work);
 
                 for (size_t start = 0; start < padded; start += width)
                 {
                     if (start + lookahead * width < padded)
-                        storeReductions<numStages> (block, stages, start + lookahead * width, work);
+                        storeReductions<numStages, numUnits> (block, stages, start + lookahead * width, work);
 
                     smoothReductions (smoothers, s, work, start, std::min (width, numSamples - start), kept);
 
                     if (start > 0)
-                        applyAggressiveGains<numStages> (block, stages, s, work, start - width, unreducedGain);
+                        applyAggressiveGains<numStages, numUnits> (block, stages, s, work, start - width, unreducedGain);
                 }
 
-                applyAggressiveGains<numStages> (block, stages, s, work, padded - width, unreducedGain);
+                applyAggressiveGains<numStages, numUnits> (block, stages, s, work, padded - width, unreducedGain);
 
                 if (numSamples % width == 0)
                     smoothers.storeState (s, kept);
 
-                for (size_t k = 0; k < numStages; ++k)
-                    stages[k].smoothedReductionDb = kept[k];
+                for (size_t lane = 0; lane < numLanes; ++lane)
+                    stages[lane].smoothedReductionDb = kept[lane];
             }
 
             //==============================================================================
             // Lane k * numChannels + ch is stage k on channel ch: channel A, and channel B when the block has two.
+            // The channels share their stages, or each has a unit of its own (stage k of channel ch at
+            // ch * numStages + k).
+            template <size_t numStages, size_t numChannels, bool unitPerChannel>
+            struct NormalLayout
+            {
+                static constexpr size_t laneOf (size_t channel, size_t stage) noexcept { return stage * numChannels + channel; }
+
+                template <typename Stage>
+                static Stage& stageOf (Stage* stages, size_t channel, size_t stage) noexcept
+                {
+                    return stages[unitPerChannel ? channel * numStages + stage : stage];
+                }
+            };
+
             struct NormalWork
             {
                 Rows levels;
@@ -428,10 +477,11 @@ namespace stagekernels
                 return addGainLog (Floats (envelope), stage, gainLog) ? simdmath::exp2 (gainLog).get (0) : 1.0f;
             }
 
-            template <size_t numStages, size_t numChannels>
+            template <size_t numStages, size_t numChannels, bool unitPerChannel>
             static void applyNormalGains (const Block& block, const NormalStage* stages, const SmootherSettings& s, const NormalWork& work,
                 size_t start) noexcept
             {
+                using Layout = NormalLayout<numStages, numChannels, unitPerChannel>;
                 const float* inputs[] { block.inputA, block.inputB };
                 float* outputs[] { block.outputA, block.outputB };
                 Floats envelopes[4];
@@ -444,7 +494,7 @@ namespace stagekernels
                     auto reduced = false;
 
                     for (size_t k = 0; k < numStages; ++k)
-                        reduced = addGainLog (envelopes[k * numChannels + ch], stages[k], gainLog) || reduced;
+                        reduced = addGainLog (envelopes[Layout::laneOf (ch, k)], Layout::stageOf (stages, ch, k), gainLog) || reduced;
 
                     const auto v = loadAt (inputs[ch], start, block.numSamples);
                     storeAt (reduced ? v * simdmath::exp2 (gainLog) : v, outputs[ch], start, block.numSamples);
@@ -452,9 +502,10 @@ namespace stagekernels
             }
 
             // As for the "Aggressive" stage; every envelope of every stage and channel has its own lane.
-            template <size_t numStages, size_t numChannels>
+            template <size_t numStages, size_t numChannels, bool unitPerChannel>
             static void normalPipeline (const Block& block, NormalStage* stages) noexcept
             {
+                using Layout = NormalLayout<numStages, numChannels, unitPerChannel>;
                 NormalWork work;
                 const auto numSamples = block.numSamples;
                 const auto padded = (numSamples + width - 1) / width * width;
@@ -464,10 +515,11 @@ namespace stagekernels
                 {
                     for (size_t ch = 0; ch < numChannels; ++ch)
                     {
-                        const auto lane = k * numChannels + ch;
-                        s.attack[lane] = stages[k].attack;
-                        s.release[lane] = stages[k].release;
-                        s.state[lane] = ch == 0 ? stages[k].envelopeA : stages[k].envelopeB;
+                        const auto& stage = Layout::stageOf (stages, ch, k);
+                        const auto lane = Layout::laneOf (ch, k);
+                        s.attack[lane] = stage.attack;
+                        s.release[lane] = stage.release;
+                        s.state[lane] = ch == 0 || unitPerChannel ? stage.envelopeA : stage.envelopeB;
                     }
                 }
 
@@ -485,20 +537,31 @@ namespace stagekernels
                     runGroup (smoothers, s, work.levels, work.envelopes, start, std::min (width, numSamples - start), kept);
 
                     if (start > 0)
-                        applyNormalGains<numStages, numChannels> (block, stages, s, work, start - width);
+                        applyNormalGains<numStages, numChannels, unitPerChannel> (block, stages, s, work, start - width);
                 }
 
-                applyNormalGains<numStages, numChannels> (block, stages, s, work, padded - width);
+                applyNormalGains<numStages, numChannels, unitPerChannel> (block, stages, s, work, padded - width);
 
                 if (numSamples % width == 0)
                     smoothers.storeState (s, kept);
 
+                // A unit of one channel keeps its envelope as both; shared stages publish the last channel's gain.
                 for (size_t k = 0; k < numStages; ++k)
                 {
-                    const auto lastLane = k * numChannels + numChannels - 1;
-                    stages[k].envelopeA = kept[k * numChannels];
-                    stages[k].envelopeB = kept[lastLane];
-                    stages[k].lastGain = normalGainOf (kept[lastLane], stages[k]);
+                    for (size_t ch = 0; ch < numChannels; ++ch)
+                    {
+                        auto& stage = Layout::stageOf (stages, ch, k);
+                        const auto envelope = kept[Layout::laneOf (ch, k)];
+
+                        if (unitPerChannel || ch == 0)
+                            stage.envelopeA = envelope;
+
+                        if (unitPerChannel || ch == numChannels - 1)
+                        {
+                            stage.envelopeB = envelope;
+                            stage.lastGain = normalGainOf (envelope, stage);
+                        }
+                    }
                 }
             }
 
@@ -509,15 +572,21 @@ namespace stagekernels
                     return;
 
                 if (block.keyB == nullptr)
-                    normalPipeline<numStages, 1> (block, stages);
+                    normalPipeline<numStages, 1, false> (block, stages);
                 else
-                    normalPipeline<numStages, 2> (block, stages);
+                    normalPipeline<numStages, 2, false> (block, stages);
+            }
+
+            static void processNormalUnitPair (const Block& block, NormalStage* stages) noexcept
+            {
+                if (block.numSamples > 0)
+                    normalPipeline<2, 2, true> (block, stages);
             }
 
             static const Kernels& table() noexcept
             {
-                static constexpr Kernels kernels { &processAggressiveStages<1>, &processAggressiveStages<2>, &processNormalStages<1>,
-                    &processNormalStages<2> };
+                static constexpr Kernels kernels { &processAggressiveStages<1, 1>, &processAggressiveStages<2, 1>, &processAggressiveStages<2, 2>,
+                    &processNormalStages<1>, &processNormalStages<2>, &processNormalUnitPair };
                 return kernels;
             }
         };
