@@ -1,6 +1,7 @@
 #include "dsp/BallisticsCompressor.h"
 #include "dsp/LogDomainCompressor.h"
 
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -668,3 +669,103 @@ INSTANTIATE_TEST_SUITE_P (LimiterStages, StagesInSeries,
     testing::Values (SeriesCase { StageType::aggressive, 1 }, SeriesCase { StageType::aggressive, 2 }, SeriesCase { StageType::aggressive, 3 },
         SeriesCase { StageType::normal, 1 }, SeriesCase { StageType::normal, 2 }, SeriesCase { StageType::normal, 3 }),
     [] (const auto& testInfo) { return std::string (nameOf (testInfo.param.type)) + std::to_string (testInfo.param.numChannels) + "Channels"; });
+
+//==============================================================================
+// Two one-channel units side by side give exactly what each unit's stages in series give on its channel alone,
+// each unit with settings of its own, over blocks longer and shorter than the kernels' chunks.
+class UnitPair : public testing::TestWithParam<StageType>
+{
+};
+
+TEST_P (UnitPair, MatchesEachUnitAloneBitForBit)
+{
+    const auto type = GetParam();
+    constexpr int numSamples = 5000;
+    const auto noise = dynamicNoise (numSamples, 23);
+    juce::AudioBuffer<float> key (2, numSamples);
+    juce::AudioBuffer<float> input (2, numSamples);
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        key.copyFrom (ch, 0, noise, ch, 0, numSamples);
+        input.copyFrom (ch, 0, noise, 1 - ch, 0, numSamples);
+    }
+
+    key.applyGain (1, 0, numSamples, 0.6f);
+
+    // Unit B limits lower and releases faster; its first stage mixes.
+    std::array<CompressorSettings, 4> settings { firstStageSettings(), firstStageSettings(), firstStageSettings(), firstStageSettings() };
+    settings[1].threshold = 0.5f;
+    settings[3].threshold = 0.25f;
+    settings[1].ratio = settings[3].ratio = type == StageType::aggressive ? 31.0f : 1000.0f;
+    settings[1].attackMs = settings[3].attackMs = type == StageType::aggressive ? 0.1f : 0.001f;
+    settings[1].releaseMs = 50.0f;
+    settings[3].releaseMs = 5.0f;
+    settings[2].mix = 0.6f;
+
+    const auto run = [&] (bool sideBySide)
+    {
+        auto audio = input;
+        auto keyCopy = key;
+        LogDomainCompressor aggressive[4];
+        BallisticsCompressor normal[4];
+
+        for (size_t k = 0; k < 4; ++k)
+        {
+            aggressive[k].settings = normal[k].settings = settings[k];
+            aggressive[k].prepare (oversampledRate);
+            normal[k].prepare ({ oversampledRate, 4096, 2 });
+        }
+
+        std::vector<float> gains;
+
+        for (int start = 0, length = 700; start < numSamples; start += length, length = length == 700 ? 37 : 700)
+        {
+            const auto count = std::min (length, numSamples - start);
+            juce::dsp::AudioBlock<float> audioBlock (audio.getArrayOfWritePointers(), 2, (size_t) start, (size_t) count);
+            juce::dsp::AudioBlock<float> keyBlock (keyCopy.getArrayOfWritePointers(), 2, (size_t) start, (size_t) count);
+
+            if (sideBySide && type == StageType::aggressive)
+            {
+                LogDomainCompressor::processUnitPair (aggressive[0], aggressive[1], aggressive[2], aggressive[3],
+                    juce::dsp::ProcessContextReplacing<float> (audioBlock), juce::dsp::ProcessContextReplacing<float> (keyBlock));
+            }
+            else if (sideBySide)
+            {
+                BallisticsCompressor::processUnitPair (normal[0], normal[1], normal[2], normal[3],
+                    juce::dsp::ProcessContextReplacing<float> (audioBlock), juce::dsp::ProcessContextReplacing<float> (keyBlock));
+            }
+            else
+            {
+                for (size_t unit = 0; unit < 2; ++unit)
+                {
+                    auto unitAudio = audioBlock.getSingleChannelBlock (unit);
+                    auto unitKey = keyBlock.getSingleChannelBlock (unit);
+                    const juce::dsp::ProcessContextReplacing<float> audioContext (unitAudio);
+                    const juce::dsp::ProcessContextReplacing<float> keyContext (unitKey);
+
+                    if (type == StageType::aggressive)
+                        LogDomainCompressor::processInSeries (aggressive[2 * unit], aggressive[2 * unit + 1], audioContext, keyContext);
+                    else
+                        BallisticsCompressor::processInSeries (normal[2 * unit], normal[2 * unit + 1], audioContext, keyContext);
+                }
+            }
+
+            for (size_t k = 0; k < 4; ++k)
+                gains.push_back (type == StageType::aggressive ? aggressive[k].currentGain.load() : normal[k].currentGain.load());
+        }
+
+        return std::pair { audio, gains };
+    };
+
+    const auto [expected, expectedGains] = run (false);
+    const auto [actual, actualGains] = run (true);
+    EXPECT_EQ (actualGains, expectedGains);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < numSamples; ++i)
+            ASSERT_EQ (actual.getSample (ch, i), expected.getSample (ch, i)) << "channel " << ch << " sample " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P (LimiterStages, UnitPair, testing::Values (StageType::aggressive, StageType::normal),
+    [] (const auto& testInfo) { return std::string (nameOf (testInfo.param)); });

@@ -1,5 +1,6 @@
 #include "dsp/StageKernels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
@@ -194,4 +195,104 @@ TEST_P (StageKernels, NormalStagesFollowTheFormulasOnBothChannels)
 }
 
 INSTANTIATE_TEST_SUITE_P (LimiterStages, StageKernels, testing::ValuesIn (kernelCasesOfThisMachine()),
+    [] (const auto& testInfo) { return testInfo.param.name; });
+
+//==============================================================================
+// Two one-channel units of two stages side by side, each unit with settings of its own.
+class StageKernelUnitPairs : public StageKernels
+{
+};
+
+TEST_P (StageKernelUnitPairs, AggressiveUnitsFollowTheFormulasOnTheirOwnChannels)
+{
+    std::vector<AggressiveModel> models { { -10.0f, 4.0f, 0.99435f, 0.99994f, 0.75f }, { -6.0206f, 1000.0f, 0.89281f, 0.99929f, 1.0f },
+        { -12.0f, 4.0f, 0.99435f, 0.99f, 1.0f }, { -3.0f, 1000.0f, 0.9f, 0.999f, 1.0f } };
+    alignas (stagekernels::bufferAlignment) float gains[4][stagekernels::maxSamples];
+    std::vector<stagekernels::AggressiveStage> stages;
+
+    for (size_t k = 0; k < models.size(); ++k)
+        stages.push_back (aggressiveStage (models[k], gains[k]));
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        const std::vector<float> keys[] { swingingNoise (numSamples, (unsigned) round + 1), swingingNoise (numSamples, (unsigned) round + 70) };
+        std::vector<float> audio[] { std::vector<float> (numSamples, 0.5f), std::vector<float> (numSamples, 0.25f) };
+        const stagekernels::Block block { keys[0].data(), keys[1].data(), audio[0].data(), audio[1].data(), audio[0].data(), audio[1].data(),
+            numSamples };
+        GetParam().kernels->processAggressiveUnitPair (block, stages.data());
+
+        for (size_t unit = 0; unit < 2; ++unit)
+        {
+            for (size_t i = 0; i < numSamples; ++i)
+            {
+                auto expected = unit == 0 ? 0.5f : 0.25f;
+
+                for (size_t k = 2 * unit; k < 2 * unit + 2; ++k)
+                {
+                    const auto gain = models[k].gainFor (keys[unit][i]);
+                    ASSERT_NEAR (gains[k][i], gain, tolerance() * gain) << "round " << round << " sample " << i << " stage " << k;
+                    expected = gain * expected * models[k].mix + (1.0f - models[k].mix) * expected;
+                }
+
+                ASSERT_NEAR (audio[unit][i], expected, tolerance() * expected) << "round " << round << " unit " << unit << " sample " << i;
+            }
+        }
+    }
+
+    for (size_t k = 0; k < models.size(); ++k)
+        EXPECT_NEAR (stages[k].smoothedReductionDb, models[k].smoothed, 1.0e-4f) << "stage " << k;
+}
+
+TEST_P (StageKernelUnitPairs, NormalUnitsFollowTheFormulasOnTheirOwnChannels)
+{
+    std::vector<NormalModel> models { { 0.31622776f, -0.75f, 0.96501f, 0.99964f }, { 0.5f, -0.999f, 0.0f, 0.99929f },
+        { 0.25f, -0.75f, 0.96501f, 0.999f }, { 0.2f, -0.999f, 0.0f, 0.99f } };
+    std::vector<stagekernels::NormalStage> stages;
+
+    for (const auto& m : models)
+        stages.push_back (normalStage (m));
+
+    for (int round = 0; round < rounds; ++round)
+    {
+        const std::vector<float> keys[] { swingingNoise (numSamples, (unsigned) round + 100), swingingNoise (numSamples, (unsigned) round + 300) };
+        std::vector<float> audio[] { std::vector<float> (numSamples, 1.0f), std::vector<float> (numSamples, 0.5f) };
+        const stagekernels::Block block { keys[0].data(), keys[1].data(), audio[0].data(), audio[1].data(), audio[0].data(), audio[1].data(),
+            numSamples };
+        GetParam().kernels->processNormalUnitPair (block, stages.data());
+        std::vector<float> lastGains (stages.size());
+
+        for (size_t unit = 0; unit < 2; ++unit)
+        {
+            for (size_t i = 0; i < numSamples; ++i)
+            {
+                auto expected = unit == 0 ? 1.0f : 0.5f;
+
+                for (size_t k = 2 * unit; k < 2 * unit + 2; ++k)
+                {
+                    lastGains[k] = models[k].gainFor (keys[unit][i]);
+                    expected *= lastGains[k];
+                }
+
+                ASSERT_NEAR (audio[unit][i], expected, tolerance() * expected) << "round " << round << " unit " << unit << " sample " << i;
+            }
+        }
+
+        // every stage publishes the gain of the last sample of its unit's channel
+        for (size_t k = 0; k < stages.size(); ++k)
+            EXPECT_NEAR (stages[k].lastGain, lastGains[k], tolerance() * lastGains[k]) << "stage " << k;
+    }
+
+    for (size_t k = 0; k < stages.size(); ++k)
+    {
+        EXPECT_NEAR (stages[k].envelopeA, models[k].envelope, 1.0e-5f) << "stage " << k;
+        EXPECT_EQ (stages[k].envelopeB, stages[k].envelopeA) << "stage " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (LimiterStages, StageKernelUnitPairs,
+    testing::ValuesIn ([] {
+        auto cases = kernelCasesOfThisMachine();
+        cases.erase (std::remove_if (cases.begin(), cases.end(), [] (const auto& c) { return ! c.inSeries; }), cases.end());
+        return cases;
+    }()),
     [] (const auto& testInfo) { return testInfo.param.name; });
