@@ -17,6 +17,10 @@ namespace
     constexpr float normalLimitAttackMs = 0.001f;
 
     constexpr float preparedKeyFrequency = 20.0f;
+
+    // Oversampled samples the units work on at a time: the audio, the key and the mid/side work channels of
+    // one span fit a core's first-level cache.
+    constexpr size_t spanLength = 512;
     constexpr double makeUpRampSeconds = 0.001;
 
     // The mid and side units run side by side on adjacent channels.
@@ -69,7 +73,7 @@ void LimiterChain::prepare (const juce::dsp::ProcessSpec& spec)
     for (auto* makeUp : { &stereoMakeUpGain, &midMakeUpGain, &sideMakeUpGain })
         makeUp->reset (spec.sampleRate, makeUpRampSeconds);
 
-    midSideWorkBuffer.setSize (numWorkChannels, (int) spec.maximumBlockSize);
+    midSideWorkBuffer.setSize (numWorkChannels, (int) std::min ((size_t) spec.maximumBlockSize, spanLength));
 }
 
 void LimiterChain::reset() noexcept
@@ -86,10 +90,20 @@ void LimiterChain::reset() noexcept
 
 void LimiterChain::processUnits (juce::dsp::AudioBlock<float>& audio, juce::dsp::AudioBlock<float>& key) noexcept
 {
-    if (midSideModeOn)
-        processMidSide (audio, key);
-    else
-        processStereo (audio, key);
+    // A span at a time, so that each pass over the span finds it in the cache.
+    const auto numSamples = audio.getNumSamples();
+
+    for (size_t start = 0; start < numSamples; start += spanLength)
+    {
+        const auto length = std::min (spanLength, numSamples - start);
+        auto audioSpan = audio.getSubBlock (start, length);
+        auto keySpan = key.getSubBlock (start, length);
+
+        if (midSideModeOn)
+            processMidSide (audioSpan, keySpan);
+        else
+            processStereo (audioSpan, keySpan);
+    }
 
     for (auto* makeUp : { &stereoMakeUpGain, &midMakeUpGain, &sideMakeUpGain })
         FiniteState::restIfNotFinite (*makeUp);

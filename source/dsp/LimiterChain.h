@@ -82,6 +82,6 @@ private:
     void processStereo (juce::dsp::AudioBlock<float>& audio, juce::dsp::AudioBlock<float>& key) noexcept;
     void processMidSide (juce::dsp::AudioBlock<float>& audio, const juce::dsp::AudioBlock<float>& key) noexcept;
 
-    // Mid, side and their keys, sized in preparation so that mid/side blocks allocate nothing.
+    // Mid, side and their keys for one span, sized in preparation so that mid/side blocks allocate nothing.
     juce::AudioBuffer<float> midSideWorkBuffer;
 };
