@@ -161,8 +161,9 @@ void LogDomainCompressor::processStages (LogDomainCompressor* const (&compressor
     alignas (stagekernels::bufferAlignment) float detector[chunkSize];
     stagekernels::AggressiveStage stages[numStages];
 
+    // Gains one by one only for the channels the kernel does not process.
     for (size_t k = 0; k < numStages; ++k)
-        stages[k] = compressors[k]->kernelStage (gains[k]);
+        stages[k] = compressors[k]->kernelStage (numChannels > 2 ? gains[k] : nullptr);
 
     for (size_t start = 0; start < numSamples; start += chunkSize)
     {
@@ -199,7 +200,7 @@ void LogDomainCompressor::processStages (LogDomainCompressor* const (&compressor
                     output.getChannelPointer (ch) + start, count, stages[k].mix);
 
         for (size_t k = 0; k < numStages; ++k)
-            compressors[k]->currentGain.store (gains[k][count - 1]);
+            compressors[k]->currentGain.store (stages[k].lastGain);
     }
 
     for (size_t k = 0; k < numStages; ++k)

@@ -38,7 +38,8 @@ namespace stagekernels
         float release;
         float mix;
         float smoothedReductionDb; // carried over in place
-        float* gains; // receives the gain of every sample; aligned, maxSamples long
+        float* gains; // receives the gain of every sample (aligned, maxSamples long), or null when none is needed
+        float lastGain; // receives the gain of the last sample
     };
 
     // A "Normal" stage: each channel follows the key channel of the same index with its own envelope.

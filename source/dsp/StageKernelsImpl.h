@@ -299,12 +299,59 @@ namespace stagekernels
                 storeAsRows (lanes, work.reductions, start);
             }
 
+            // 10^((1 - s) / 20) is 2^e with this e, scaled by the stage's constant.
+            static Floats aggressiveGainExponent (Floats smoothedReductionDb) noexcept
+            {
+                return (Floats (1.0f) - smoothedReductionDb) * Floats (0.05f) * Floats (3.3219281f);
+            }
+
+            static constexpr float aggressiveGainScale = 0.8912537f;
+
             static Floats aggressiveGainOf (Floats smoothedReductionDb) noexcept
             {
-                // 10^((1 - s) / 20), scaled by the stage's constant
-                const auto exponent = (Floats (1.0f) - smoothedReductionDb) * Floats (0.05f);
-                return simdmath::exp2 (exponent * Floats (3.3219281f)) * Floats (0.8912537f);
+                return simdmath::exp2 (aggressiveGainExponent (smoothedReductionDb)) * Floats (aggressiveGainScale);
             }
+
+            // What does not change within a call: the gain of no reduction, and for each unit whether its gains
+            // are needed one by one. When no stage mixes and no caller asks for them, only their product is: the
+            // exponents add up and one exponential serves all stages.
+            template <size_t numStages, size_t numUnits>
+            struct AggressiveGainPlan
+            {
+                float unreducedGain;
+                float unreducedProduct;
+                bool productOnly[numUnits];
+
+                AggressiveGainPlan (const AggressiveStage* stages) noexcept
+                    : unreducedGain (aggressiveGainOf (Floats (0.0f)).get (0)),
+                      unreducedProduct (productGainOf ({ Floats (0.0f), Floats (0.0f), Floats (0.0f), Floats (0.0f) }, 0).get (0))
+                {
+                    for (size_t u = 0; u < numUnits; ++u)
+                    {
+                        productOnly[u] = true;
+
+                        for (size_t k = 0; k < numStages; ++k)
+                        {
+                            const auto& stage = stages[AggressiveLayout<numStages, numUnits>::laneOf (u, k)];
+                            productOnly[u] = productOnly[u] && stage.gains == nullptr && stage.mix == 1.0f;
+                        }
+                    }
+                }
+
+                static Floats productGainOf (const Floats (&smoothed)[4], size_t unit) noexcept
+                {
+                    auto exponent = aggressiveGainExponent (smoothed[AggressiveLayout<numStages, numUnits>::laneOf (unit, 0)]);
+                    auto scale = Floats (aggressiveGainScale);
+
+                    for (size_t k = 1; k < numStages; ++k)
+                    {
+                        exponent += aggressiveGainExponent (smoothed[AggressiveLayout<numStages, numUnits>::laneOf (unit, k)]);
+                        scale *= Floats (aggressiveGainScale);
+                    }
+
+                    return simdmath::exp2 (exponent) * scale;
+                }
+            };
 
             // With no reduction before or during a group nothing moves, and its rows are left unwritten.
             static void smoothReductions (LaneSmoothers& smoothers, const SmootherSettings& s, AggressiveWork& work, size_t start, size_t count,
@@ -326,46 +373,70 @@ namespace stagekernels
             // turn, each mixed with what it receives.
             template <size_t numStages, size_t numUnits>
             static void applyAggressiveGains (const Block& block, AggressiveStage* stages, const SmootherSettings& s, const AggressiveWork& work,
-                size_t start, float unreducedGain) noexcept
+                size_t start, const AggressiveGainPlan<numStages, numUnits>& plan) noexcept
             {
                 using Layout = AggressiveLayout<numStages, numUnits>;
-                constexpr auto numLanes = numStages * numUnits;
-                Floats gains[4];
+                const auto atRest = work.groupAtRest[start / width];
+                Floats smoothed[4] { Floats (0.0f), Floats (0.0f), Floats (0.0f), Floats (0.0f) };
 
-                if (work.groupAtRest[start / width])
+                if (! atRest)
                 {
-                    for (size_t lane = 0; lane < numLanes; ++lane)
-                        gains[lane] = Floats (unreducedGain);
-                }
-                else
-                {
-                    loadFromRows (work.smoothed, start, gains);
-                    restoreSigns (s, gains);
-
-                    for (size_t lane = 0; lane < numLanes; ++lane)
-                        gains[lane] = xsimd::all (gains[lane] == Floats (0.0f)) ? Floats (unreducedGain) : aggressiveGainOf (gains[lane]);
+                    loadFromRows (work.smoothed, start, smoothed);
+                    restoreSigns (s, smoothed);
                 }
 
-                for (size_t lane = 0; lane < numLanes; ++lane)
-                    gains[lane].store_aligned (stages[lane].gains + start);
+                const float* inputs[] { block.inputA, block.inputB };
+                float* outputs[] { block.outputA, block.outputB };
 
-                const auto applyTo = [&] (size_t unit, const float* input, float* output)
+                for (size_t u = 0; u < numUnits; ++u)
                 {
-                    auto v = loadAt (input, start, block.numSamples);
+                    Floats gains[numStages];
+                    Floats product;
 
-                    for (size_t k = 0; k < numStages; ++k)
+                    if (plan.productOnly[u])
                     {
-                        const auto lane = Layout::laneOf (unit, k);
-                        v = gains[lane] * v * Floats (stages[lane].mix) + Floats (1.0f - stages[lane].mix) * v;
+                        product = atRest ? Floats (plan.unreducedProduct) : plan.productGainOf (smoothed, u);
+                    }
+                    else
+                    {
+                        for (size_t k = 0; k < numStages; ++k)
+                        {
+                            auto& stage = stages[Layout::laneOf (u, k)];
+                            const auto& reduction = smoothed[Layout::laneOf (u, k)];
+                            gains[k] = atRest || xsimd::all (reduction == Floats (0.0f)) ? Floats (plan.unreducedGain) : aggressiveGainOf (reduction);
+
+                            if (stage.gains != nullptr)
+                                gains[k].store_aligned (stage.gains + start);
+                        }
                     }
 
-                    storeAt (v, output, start, block.numSamples);
-                };
+                    // One unit processes every channel; two each process their own.
+                    const auto firstChannel = numUnits == 1 ? 0 : u;
+                    const auto endChannel = numUnits == 1 ? 2 : u + 1;
 
-                applyTo (0, block.inputA, block.outputA);
+                    for (auto ch = firstChannel; ch < endChannel; ++ch)
+                    {
+                        if (inputs[ch] == nullptr)
+                            continue;
 
-                if (block.inputB != nullptr)
-                    applyTo (numUnits - 1, block.inputB, block.outputB);
+                        auto v = loadAt (inputs[ch], start, block.numSamples);
+
+                        if (plan.productOnly[u])
+                        {
+                            v = v * product;
+                        }
+                        else
+                        {
+                            for (size_t k = 0; k < numStages; ++k)
+                            {
+                                const auto mix = stages[Layout::laneOf (u, k)].mix;
+                                v = gains[k] * v * Floats (mix) + Floats (1.0f - mix) * v;
+                            }
+                        }
+
+                        storeAt (v, outputs[ch], start, block.numSamples);
+                    }
+                }
             }
 
             // A vector at a time, in three overlapping steps: while the recursions run on one vector, the
@@ -380,7 +451,7 @@ namespace stagekernels
                     return;
 
                 AggressiveWork work;
-                const auto unreducedGain = aggressiveGainOf (Floats (0.0f)).get (0);
+                const AggressiveGainPlan<numStages, numUnits> plan (stages);
                 const auto padded = (numSamples + width - 1) / width * width;
                 SmootherSettings s;
 
@@ -405,16 +476,19 @@ namespace stagekernels
                     smoothReductions (smoothers, s, work, start, std::min (width, numSamples - start), kept);
 
                     if (start > 0)
-                        applyAggressiveGains<numStages, numUnits> (block, stages, s, work, start - width, unreducedGain);
+                        applyAggressiveGains<numStages, numUnits> (block, stages, s, work, start - width, plan);
                 }
 
-                applyAggressiveGains<numStages, numUnits> (block, stages, s, work, padded - width, unreducedGain);
+                applyAggressiveGains<numStages, numUnits> (block, stages, s, work, padded - width, plan);
 
                 if (numSamples % width == 0)
                     smoothers.storeState (s, kept);
 
                 for (size_t lane = 0; lane < numLanes; ++lane)
+                {
                     stages[lane].smoothedReductionDb = kept[lane];
+                    stages[lane].lastGain = aggressiveGainOf (Floats (kept[lane])).get (0);
+                }
             }
 
             //==============================================================================

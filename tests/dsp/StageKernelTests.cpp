@@ -101,48 +101,76 @@ protected:
     float tolerance() const { return tolerancePerStage * (float) numStages(); }
 };
 
-TEST_P (StageKernels, AggressiveStagesFollowTheFormulas)
+class AggressiveStageKernels : public StageKernels
 {
-    // 4:1 above -10 dB with 2 ms and 200 ms, then 1000:1 above -6 dB with 0.1 ms and 100 ms, at 88.2 kHz
-    std::vector<AggressiveModel> models { { -10.0f, 4.0f, 0.99435f, 0.99994f, 0.75f }, { -6.0206f, 1000.0f, 0.89281f, 0.99929f, 1.0f } };
-    models.resize (numStages());
-    alignas (stagekernels::bufferAlignment) float gains[2][stagekernels::maxSamples];
-    std::vector<stagekernels::AggressiveStage> stages;
-
-    for (size_t k = 0; k < models.size(); ++k)
-        stages.push_back (aggressiveStage (models[k], gains[k]));
-
-    for (int round = 0; round < rounds; ++round)
+protected:
+    // Runs the models' stages in rounds of the mean of two swinging keys on a constant stereo signal, against
+    // the formulas sample by sample; each stage's gains are checked when the kernel is asked for them.
+    void checkAgainstFormulas (std::vector<AggressiveModel> models, bool askForGains)
     {
-        // the mean of two key channels; half a unit signal in one audio channel, a quarter in the other
-        const auto keyA = swingingNoise (numSamples, (unsigned) round + 1);
-        const auto keyB = swingingNoise (numSamples, (unsigned) round + 50);
-        std::vector<float> audioA (numSamples, 0.5f);
-        std::vector<float> audioB (numSamples, 0.25f);
-        const stagekernels::Block block { keyA.data(), keyB.data(), audioA.data(), audioB.data(), audioA.data(), audioB.data(), numSamples };
-        (GetParam().inSeries ? GetParam().kernels->processAggressiveInSeries : GetParam().kernels->processAggressive) (block, stages.data());
+        models.resize (numStages());
+        alignas (stagekernels::bufferAlignment) float gains[2][stagekernels::maxSamples];
+        std::vector<stagekernels::AggressiveStage> stages;
 
-        for (size_t i = 0; i < numSamples; ++i)
+        for (size_t k = 0; k < models.size(); ++k)
+            stages.push_back (aggressiveStage (models[k], askForGains ? gains[k] : nullptr));
+
+        for (int round = 0; round < rounds; ++round)
         {
-            auto expectedA = 0.5f;
-            auto expectedB = 0.25f;
+            // half a unit signal in one audio channel, a quarter in the other
+            const auto keyA = swingingNoise (numSamples, (unsigned) round + 1);
+            const auto keyB = swingingNoise (numSamples, (unsigned) round + 50);
+            std::vector<float> audioA (numSamples, 0.5f);
+            std::vector<float> audioB (numSamples, 0.25f);
+            const stagekernels::Block block { keyA.data(), keyB.data(), audioA.data(), audioB.data(), audioA.data(), audioB.data(), numSamples };
+            (GetParam().inSeries ? GetParam().kernels->processAggressiveInSeries : GetParam().kernels->processAggressive) (block, stages.data());
+            std::vector<float> lastGains (models.size());
 
-            for (size_t k = 0; k < models.size(); ++k)
+            for (size_t i = 0; i < numSamples; ++i)
             {
-                const auto gain = models[k].gainFor ((keyA[i] + keyB[i]) / 2.0f);
-                ASSERT_NEAR (gains[k][i], gain, tolerance() * gain) << "round " << round << " sample " << i << " stage " << k;
-                expectedA = gain * expectedA * models[k].mix + (1.0f - models[k].mix) * expectedA;
-                expectedB = gain * expectedB * models[k].mix + (1.0f - models[k].mix) * expectedB;
+                auto expectedA = 0.5f;
+                auto expectedB = 0.25f;
+
+                for (size_t k = 0; k < models.size(); ++k)
+                {
+                    const auto gain = lastGains[k] = models[k].gainFor ((keyA[i] + keyB[i]) / 2.0f);
+
+                    if (askForGains)
+                    {
+                        ASSERT_NEAR (gains[k][i], gain, tolerance() * gain) << "round " << round << " sample " << i << " stage " << k;
+                    }
+
+                    expectedA = gain * expectedA * models[k].mix + (1.0f - models[k].mix) * expectedA;
+                    expectedB = gain * expectedB * models[k].mix + (1.0f - models[k].mix) * expectedB;
+                }
+
+                ASSERT_NEAR (audioA[i], expectedA, tolerance() * 0.5f) << "round " << round << " sample " << i;
+                ASSERT_NEAR (audioB[i], expectedB, tolerance() * 0.25f) << "round " << round << " sample " << i;
             }
 
-            ASSERT_NEAR (audioA[i], expectedA, tolerance() * 0.5f) << "round " << round << " sample " << i;
-            ASSERT_NEAR (audioB[i], expectedB, tolerance() * 0.25f) << "round " << round << " sample " << i;
+            for (size_t k = 0; k < models.size(); ++k)
+                EXPECT_NEAR (stages[k].lastGain, lastGains[k], tolerance() * lastGains[k]) << "round " << round << " stage " << k;
         }
-    }
 
-    for (size_t k = 0; k < models.size(); ++k)
-        EXPECT_NEAR (stages[k].smoothedReductionDb, models[k].smoothed, 1.0e-4f) << "stage " << k;
+        for (size_t k = 0; k < models.size(); ++k)
+            EXPECT_NEAR (stages[k].smoothedReductionDb, models[k].smoothed, 1.0e-4f) << "stage " << k;
+    }
+};
+
+// 4:1 above -10 dB with 2 ms and 200 ms, then 1000:1 above -6 dB with 0.1 ms and 100 ms, at 88.2 kHz
+TEST_P (AggressiveStageKernels, StagesThatMixFollowTheFormulas)
+{
+    checkAgainstFormulas ({ { -10.0f, 4.0f, 0.99435f, 0.99994f, 0.75f }, { -6.0206f, 1000.0f, 0.89281f, 0.99929f, 1.0f } }, true);
 }
+
+// Without mixing and without a caller for each stage's gains, only their product is computed.
+TEST_P (AggressiveStageKernels, StagesThatDoNotMixFollowTheFormulasWithOnlyTheirProduct)
+{
+    checkAgainstFormulas ({ { -10.0f, 4.0f, 0.99435f, 0.99994f, 1.0f }, { -6.0206f, 1000.0f, 0.89281f, 0.99929f, 1.0f } }, false);
+}
+
+INSTANTIATE_TEST_SUITE_P (LimiterStages, AggressiveStageKernels, testing::ValuesIn (kernelCasesOfThisMachine()),
+    [] (const auto& testInfo) { return testInfo.param.name; });
 
 TEST_P (StageKernels, NormalStagesFollowTheFormulasOnBothChannels)
 {
