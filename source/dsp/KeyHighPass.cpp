@@ -57,8 +57,8 @@ void KeyHighPass::reset() noexcept
     state2 = 0.0;
 }
 
-bool KeyHighPass::processPair (KeyHighPass& first, float* firstSamples, KeyHighPass& second, float* secondSamples,
-    size_t numSamples, const keyhighpasskernels::Kernels& kernels) noexcept
+bool KeyHighPass::processPair (KeyHighPass& first, const float* firstInput, float* firstOutput, KeyHighPass& second, const float* secondInput,
+    float* secondOutput, size_t numSamples, const keyhighpasskernels::Kernels& kernels) noexcept
 {
     const auto kernelFilter = [] (const KeyHighPass& filter) noexcept
     {
@@ -69,7 +69,7 @@ bool KeyHighPass::processPair (KeyHighPass& first, float* firstSamples, KeyHighP
 
     auto firstFilter = kernelFilter (first);
     auto secondFilter = kernelFilter (second);
-    kernels.processPair (firstFilter, firstSamples, secondFilter, secondSamples, numSamples);
+    kernels.processPair (firstFilter, firstInput, firstOutput, secondFilter, secondInput, secondOutput, numSamples);
     first.state1 = firstFilter.state1;
     first.state2 = firstFilter.state2;
     second.state1 = secondFilter.state1;

@@ -19,11 +19,12 @@ public:
 
     void reset() noexcept;
 
-    // Filters both channels in place, each through its own filter; the two run side by side, in the loop of the
-    // given instruction set (the best one this processor offers unless told otherwise). False when a sample that
-    // was not finite reached a filter, which leaves that filter at rest for the next block.
-    static bool processPair (KeyHighPass& first, float* firstSamples, KeyHighPass& second, float* secondSamples, size_t numSamples,
-        const keyhighpasskernels::Kernels& kernels = keyhighpasskernels::forThisMachine()) noexcept;
+    // Filters both channels, each through its own filter, from its input into its output (which may be the input);
+    // the two run side by side, in the loop of the given instruction set (the best one this processor offers unless
+    // told otherwise). False when a sample that was not finite reached a filter, which leaves that filter at rest
+    // for the next block.
+    static bool processPair (KeyHighPass& first, const float* firstInput, float* firstOutput, KeyHighPass& second, const float* secondInput,
+        float* secondOutput, size_t numSamples, const keyhighpasskernels::Kernels& kernels = keyhighpasskernels::forThisMachine()) noexcept;
 
     // The transposed direct form II coefficients, normalised to a0 = 1.
     double b0 = 0.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;

@@ -15,8 +15,9 @@ namespace keyhighpasskernels
         double state1, state2;
     };
 
-    // Filters both channels in place, each through its own filter.
-    using ProcessPair = void (*) (Filter& first, float* firstSamples, Filter& second, float* secondSamples, size_t numSamples) noexcept;
+    // Filters both channels, each through its own filter; an output may be its input.
+    using ProcessPair = void (*) (Filter& first, const float* firstInput, float* firstOutput, Filter& second, const float* secondInput,
+        float* secondOutput, size_t numSamples) noexcept;
 
     struct Kernels
     {

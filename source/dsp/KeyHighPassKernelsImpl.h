@@ -23,7 +23,8 @@ namespace keyhighpasskernels
                 return Lanes::make (first.*value, second.*value);
             }
 
-            static void processPair (Filter& first, float* firstSamples, Filter& second, float* secondSamples, size_t numSamples) noexcept
+            static void processPair (Filter& first, const float* firstInput, float* firstOutput, Filter& second, const float* secondInput,
+                float* secondOutput, size_t numSamples) noexcept
             {
                 const auto b0 = pairOf (first, second, &Filter::b0);
                 const auto minusA1 = pairOf (first, second, &Filter::minusA1);
@@ -57,16 +58,16 @@ namespace keyhighpasskernels
                 for (; i + 4 <= numSamples; i += 4)
                 {
                     Pair x[4], y[4];
-                    Lanes::loadFour (firstSamples + i, secondSamples + i, x);
+                    Lanes::loadFour (firstInput + i, secondInput + i, x);
                     twoSteps (x[0], x[1], y[0], y[1]);
                     twoSteps (x[2], x[3], y[2], y[3]);
-                    Lanes::storeFour (y, firstSamples + i, secondSamples + i);
+                    Lanes::storeFour (y, firstOutput + i, secondOutput + i);
                 }
 
                 for (; i < numSamples; ++i)
                 {
-                    const auto x = Lanes::make ((double) firstSamples[i], (double) secondSamples[i]);
-                    Lanes::store (Lanes::multiplyAdd (b0, x, state1), firstSamples[i], secondSamples[i]);
+                    const auto x = Lanes::make ((double) firstInput[i], (double) secondInput[i]);
+                    Lanes::store (Lanes::multiplyAdd (b0, x, state1), firstOutput[i], secondOutput[i]);
                     const auto nextState1 = Lanes::multiplyAdd (minusA1, state1, state2) + stepB1 * x;
                     state2 = Lanes::multiplyAdd (minusA2, state1, stepB2 * x);
                     state1 = nextState1;

@@ -23,13 +23,14 @@ namespace
     constexpr size_t spanLength = 512;
     constexpr double makeUpRampSeconds = 0.001;
 
-    // The mid and side units run side by side on adjacent channels.
+    // Mid and side, and their filtered keys; the stereo unit's filtered key takes the key channels. Each pair is
+    // adjacent, so that two units can run side by side on it.
     enum WorkChannel
     {
         midChannel,
         sideChannel,
-        midKeyChannel,
-        sideKeyChannel,
+        firstKeyChannel,
+        secondKeyChannel,
         numWorkChannels
     };
 
@@ -73,7 +74,7 @@ void LimiterChain::prepare (const juce::dsp::ProcessSpec& spec)
     for (auto* makeUp : { &stereoMakeUpGain, &midMakeUpGain, &sideMakeUpGain })
         makeUp->reset (spec.sampleRate, makeUpRampSeconds);
 
-    midSideWorkBuffer.setSize (numWorkChannels, (int) std::min ((size_t) spec.maximumBlockSize, spanLength));
+    workBuffer.setSize (numWorkChannels, (int) std::min ((size_t) spec.maximumBlockSize, spanLength));
 }
 
 void LimiterChain::reset() noexcept
@@ -88,7 +89,7 @@ void LimiterChain::reset() noexcept
         makeUp->reset (oversampledRate, makeUpRampSeconds);
 }
 
-void LimiterChain::processUnits (juce::dsp::AudioBlock<float>& audio, juce::dsp::AudioBlock<float>& key) noexcept
+void LimiterChain::processUnits (juce::dsp::AudioBlock<float>& audio, const juce::dsp::AudioBlock<float>& key) noexcept
 {
     // A span at a time, so that each pass over the span finds it in the cache.
     const auto numSamples = audio.getNumSamples();
@@ -97,7 +98,7 @@ void LimiterChain::processUnits (juce::dsp::AudioBlock<float>& audio, juce::dsp:
     {
         const auto length = std::min (spanLength, numSamples - start);
         auto audioSpan = audio.getSubBlock (start, length);
-        auto keySpan = key.getSubBlock (start, length);
+        const auto keySpan = key.getSubBlock (start, length);
 
         if (midSideModeOn)
             processMidSide (audioSpan, keySpan);
@@ -189,16 +190,20 @@ void LimiterChain::restStages (const Unit& unit) noexcept
     }
 }
 
-void LimiterChain::processStereo (juce::dsp::AudioBlock<float>& audio, juce::dsp::AudioBlock<float>& key) noexcept
+void LimiterChain::processStereo (juce::dsp::AudioBlock<float>& audio, const juce::dsp::AudioBlock<float>& key) noexcept
 {
     const Unit stereo { stereoSettings, stereoFirst, stereoMakeUpGain };
     configureUnit (stereo);
     for (auto& filter : stereoSideChainFilter)
         filter.setCutoff (oversampledRate, stereoSettings.sideChainFrequency);
 
-    const auto keyWasFinite = KeyHighPass::processPair (stereoSideChainFilter[0], key.getChannelPointer (0),
-        stereoSideChainFilter[1], key.getChannelPointer (1), key.getNumSamples());
-    unitGainReduction.exchange (runStages (stereo, audio, key));
+    const auto numSamples = audio.getNumSamples();
+    jassert (numSamples <= (size_t) workBuffer.getNumSamples());
+    auto filteredKey = workChannelPair (workBuffer, firstKeyChannel, numSamples);
+
+    const auto keyWasFinite = KeyHighPass::processPair (stereoSideChainFilter[0], key.getChannelPointer (0), filteredKey.getChannelPointer (0),
+        stereoSideChainFilter[1], key.getChannelPointer (1), filteredKey.getChannelPointer (1), numSamples);
+    unitGainReduction.exchange (runStages (stereo, audio, filteredKey));
     applyMakeUp (stereo, audio);
 
     if (! keyWasFinite)
@@ -220,14 +225,14 @@ void LimiterChain::processMidSide (juce::dsp::AudioBlock<float>& audio, const ju
     sideSideChainFilter.setCutoff (oversampledRate, sideSettings.sideChainFrequency);
 
     const auto numSamples = audio.getNumSamples();
-    jassert (numSamples <= (size_t) midSideWorkBuffer.getNumSamples());
+    jassert (numSamples <= (size_t) workBuffer.getNumSamples());
 
-    auto midBlock = workChannel (midSideWorkBuffer, midChannel, numSamples);
-    auto sideBlock = workChannel (midSideWorkBuffer, sideChannel, numSamples);
-    auto midKeyBlock = workChannel (midSideWorkBuffer, midKeyChannel, numSamples);
-    auto sideKeyBlock = workChannel (midSideWorkBuffer, sideKeyChannel, numSamples);
-    auto midAndSide = workChannelPair (midSideWorkBuffer, midChannel, numSamples);
-    auto midAndSideKeys = workChannelPair (midSideWorkBuffer, midKeyChannel, numSamples);
+    auto midBlock = workChannel (workBuffer, midChannel, numSamples);
+    auto sideBlock = workChannel (workBuffer, sideChannel, numSamples);
+    auto midKeyBlock = workChannel (workBuffer, firstKeyChannel, numSamples);
+    auto sideKeyBlock = workChannel (workBuffer, secondKeyChannel, numSamples);
+    auto midAndSide = workChannelPair (workBuffer, midChannel, numSamples);
+    auto midAndSideKeys = workChannelPair (workBuffer, firstKeyChannel, numSamples);
 
     const auto encode = [numSamples] (const juce::dsp::AudioBlock<float>& stereo, float* sum, float* difference)
     {
@@ -242,10 +247,16 @@ void LimiterChain::processMidSide (juce::dsp::AudioBlock<float>& audio, const ju
     };
 
     encode (audio, midBlock.getChannelPointer (0), sideBlock.getChannelPointer (0));
-    encode (key, midKeyBlock.getChannelPointer (0), sideKeyBlock.getChannelPointer (0));
 
-    const auto keysWereFinite = KeyHighPass::processPair (midSideChainFilter, midKeyBlock.getChannelPointer (0),
-        sideSideChainFilter, sideKeyBlock.getChannelPointer (0), numSamples);
+    // A key that is the audio itself has just been encoded.
+    const auto keyIsAudio = key.getChannelPointer (0) == audio.getChannelPointer (0) && key.getChannelPointer (1) == audio.getChannelPointer (1);
+
+    if (! keyIsAudio)
+        encode (key, midKeyBlock.getChannelPointer (0), sideKeyBlock.getChannelPointer (0));
+
+    const auto& keySource = keyIsAudio ? midAndSide : midAndSideKeys;
+    const auto keysWereFinite = KeyHighPass::processPair (midSideChainFilter, keySource.getChannelPointer (0), midKeyBlock.getChannelPointer (0),
+        sideSideChainFilter, keySource.getChannelPointer (1), sideKeyBlock.getChannelPointer (0), numSamples);
 
     const auto [midGain, sideGain] = runUnitPair (mid, side, midAndSide, midAndSideKeys);
     unitGainReduction.exchange (midSideProcessOn ? sideGain : midGain);

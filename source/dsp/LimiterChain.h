@@ -26,9 +26,9 @@ public:
     // Clears the stages' state and brings the make-up gains to their targets.
     void reset() noexcept;
 
-    // Limits the oversampled audio in place, detecting on the key (a copy of the audio taken before this call).
-    // In mid/side mode the key is only read, before the audio changes, so it may be the audio block itself.
-    void processUnits (juce::dsp::AudioBlock<float>& audio, juce::dsp::AudioBlock<float>& key) noexcept;
+    // Limits the oversampled audio in place, detecting on the key. The key is only read, each span before the
+    // audio changes, so it may be the audio block itself.
+    void processUnits (juce::dsp::AudioBlock<float>& audio, const juce::dsp::AudioBlock<float>& key) noexcept;
 
     std::array<LogDomainCompressor, numStages> aggressiveStages;
     std::array<BallisticsCompressor, numStages> normalStages;
@@ -79,9 +79,9 @@ private:
     // which would take their release time to fade.
     void restStages (const Unit& unit) noexcept;
 
-    void processStereo (juce::dsp::AudioBlock<float>& audio, juce::dsp::AudioBlock<float>& key) noexcept;
+    void processStereo (juce::dsp::AudioBlock<float>& audio, const juce::dsp::AudioBlock<float>& key) noexcept;
     void processMidSide (juce::dsp::AudioBlock<float>& audio, const juce::dsp::AudioBlock<float>& key) noexcept;
 
-    // Mid, side and their keys for one span, sized in preparation so that mid/side blocks allocate nothing.
-    juce::AudioBuffer<float> midSideWorkBuffer;
+    // Mid, side and the filtered keys for one span, sized in preparation so that blocks allocate nothing.
+    juce::AudioBuffer<float> workBuffer;
 };

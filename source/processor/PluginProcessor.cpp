@@ -138,7 +138,6 @@ void PluginProcessor::prepareToPlay (double sampleRate, int hostBlockSize)
 
     processingBuffer.setSize (numChannels, oversampledBlockSize);
     dryBuffer.setSize (numChannels, oversampledBlockSize);
-    sideChainBuffer.setSize (numChannels, oversampledBlockSize);
 
     constexpr float gainRampSeconds = 0.0002f;
     inputGainSmoother.reset (sampleRate, (double) gainRampSeconds);
@@ -296,18 +295,6 @@ void PluginProcessor::limitOversampled (const juce::AudioBuffer<float>& input) n
     upsampledBlock = oversampling->processSamplesUp (juce::dsp::AudioBlock<const float> (input));
     const auto oversampledLength = upsampledBlock.getNumSamples();
 
-    // The stereo unit filters its key in place, so it gets a copy; the mid and side units take their keys from
-    // the audio before they change it, so they read it where it is.
-    if (limiterChain.midSideModeOn)
-    {
-        sideChainBlock = upsampledBlock;
-    }
-    else
-    {
-        sideChainBlock = juce::dsp::AudioBlock<float> (sideChainBuffer).getSubBlock (0, oversampledLength);
-        sideChainBlock.copyFrom (upsampledBlock);
-    }
-
     // Fully wet needs no dry copy; skipping the mix also keeps a non-finite dry sample out of the output.
     const auto wet = stereoDryWetParam->get();
     const auto mixesDry = wet != 1.0f;
@@ -318,7 +305,8 @@ void PluginProcessor::limitOversampled (const juce::AudioBuffer<float>& input) n
 
     limiterChain.oversampledBlockLength = (int) oversampledLength;
 
-    limiterChain.processUnits (upsampledBlock, sideChainBlock);
+    // The units read their key from the audio before they change it, so it needs no copy.
+    limiterChain.processUnits (upsampledBlock, upsampledBlock);
 
     // The dry copy was taken before the units, so it passes the same downsampling as the limited signal.
     for (size_t channel = 0; channel < upsampledBlock.getNumChannels(); ++channel)

@@ -53,7 +53,6 @@ public:
     juce::AudioBuffer<float> dryBuffer;
     juce::dsp::AudioBlock<float> upsampledBlock;
     juce::dsp::AudioBlock<float> dryBlock;
-    juce::dsp::AudioBlock<float> sideChainBlock;
     std::unique_ptr<HalfBandOversampler> oversampling;
     int oversamplingFactor = 2;
 
@@ -94,7 +93,6 @@ public:
     juce::AudioParameterBool* sideAutoGainParam;
 
     LimiterChain limiterChain;
-    juce::AudioBuffer<float> sideChainBuffer;
     LoudnessAnalyzer loudnessMeter;
 
     // Momentary loudness of the last analysed batch in LUFS: written on the audio thread, read by the editor.

@@ -240,7 +240,8 @@ TEST_P (KeyHighPassKernels, FollowTheExactFilterMoreCloselyThanJucesSinglePrecis
                 fillNoise (input, random, 1.0f);
                 juce::AudioBuffer<float> ours (input), juces (input);
 
-                KeyHighPass::processPair (left, ours.getWritePointer (0), right, ours.getWritePointer (1), (size_t) length, *GetParam().second);
+                KeyHighPass::processPair (left, ours.getReadPointer (0), ours.getWritePointer (0),
+                    right, ours.getReadPointer (1), ours.getWritePointer (1), (size_t) length, *GetParam().second);
                 juce::dsp::AudioBlock<float> juceBlock (juces);
                 auto juceLeft = juceBlock.getSingleChannelBlock (0);
                 juceFilter.process (juce::dsp::ProcessContextReplacing<float> (juceLeft));
@@ -277,11 +278,13 @@ TEST (KeyHighPass, DecaysToExactSilence)
 
     for (int round = 0; round < 400; ++round)
     {
-        KeyHighPass::processPair (left, block.getWritePointer (0), right, block.getWritePointer (1), 1024);
+        KeyHighPass::processPair (left, block.getReadPointer (0), block.getWritePointer (0),
+            right, block.getReadPointer (1), block.getWritePointer (1), 1024);
         block.clear();
     }
 
-    KeyHighPass::processPair (left, block.getWritePointer (0), right, block.getWritePointer (1), 1024);
+    KeyHighPass::processPair (left, block.getReadPointer (0), block.getWritePointer (0),
+        right, block.getReadPointer (1), block.getWritePointer (1), 1024);
     EXPECT_EQ (block.getMagnitude (0, 1024), 0.0f);
 }
 
@@ -304,11 +307,13 @@ TEST (KeyHighPass, StaysStableWithItsCutOffAtEveryRate)
 
             for (int round = 0; round < numBlocks; ++round)
             {
-                KeyHighPass::processPair (left, block.getWritePointer (0), right, block.getWritePointer (1), 4096);
+                KeyHighPass::processPair (left, block.getReadPointer (0), block.getWritePointer (0),
+                    right, block.getReadPointer (1), block.getWritePointer (1), 4096);
                 block.clear();
             }
 
-            KeyHighPass::processPair (left, block.getWritePointer (0), right, block.getWritePointer (1), 4096);
+            KeyHighPass::processPair (left, block.getReadPointer (0), block.getWritePointer (0),
+                right, block.getReadPointer (1), block.getWritePointer (1), 4096);
             EXPECT_EQ (block.getMagnitude (0, 4096), 0.0f) << rate << " Hz, cut-off " << cutoff;
 
             // A tone ten times the cut-off, measured over 20 cycles once 20 have let the filter settle.
@@ -321,7 +326,8 @@ TEST (KeyHighPass, StaysStableWithItsCutOffAtEveryRate)
                 for (int channel = 0; channel < 2; ++channel)
                     tone.setSample (channel, i, (float) std::sin (juce::MathConstants<double>::twoPi * toneFrequency * i / rate));
 
-            KeyHighPass::processPair (left, tone.getWritePointer (0), right, tone.getWritePointer (1), (size_t) toneLength);
+            KeyHighPass::processPair (left, tone.getReadPointer (0), tone.getWritePointer (0),
+                right, tone.getReadPointer (1), tone.getWritePointer (1), (size_t) toneLength);
             const auto settled = (int) (20.0 * cycle);
 
             // |H| of the second-order high-pass with Q 0.5 a decade above its cut-off: 100 / 101

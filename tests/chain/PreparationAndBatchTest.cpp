@@ -43,7 +43,7 @@ TEST_P (PreparationTest, SizesEverythingForTwiceTheHostRateAndBlock)
     EXPECT_EQ (processor.limiterChain.oversampledRate, 2.0 * param.hostRate);
     EXPECT_EQ (processor.currentSampleRate.load(), param.hostRate);
 
-    for (const auto* buffer : { &processor.processingBuffer, &processor.dryBuffer, &processor.sideChainBuffer })
+    for (const auto* buffer : { &processor.processingBuffer, &processor.dryBuffer })
     {
         EXPECT_EQ (buffer->getNumChannels(), 2);
         EXPECT_EQ (buffer->getNumSamples(), 2048);
