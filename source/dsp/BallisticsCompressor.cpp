@@ -1,6 +1,7 @@
 #include "dsp/BallisticsCompressor.h"
 
 #include "dsp/FiniteState.h"
+#include "dsp/UnitPairFallback.h"
 
 #include <algorithm>
 
@@ -72,14 +73,7 @@ void BallisticsCompressor::processUnitPair (BallisticsCompressor& firstA, Ballis
 
     if (! allPrepared || audioContext.getInputBlock().getNumChannels() != 2 || keyContext.getInputBlock().getNumChannels() != 2)
     {
-        for (size_t unit = 0; unit < 2; ++unit)
-        {
-            auto audio = audioContext.getOutputBlock().getSingleChannelBlock (unit);
-            auto key = keyContext.getOutputBlock().getSingleChannelBlock (unit);
-            processInSeries (*compressors[2 * unit], *compressors[2 * unit + 1], juce::dsp::ProcessContextReplacing<float> (audio),
-                juce::dsp::ProcessContextReplacing<float> (key));
-        }
-
+        processUnitsOneByOne (compressors, audioContext, keyContext);
         return;
     }
 

@@ -2,6 +2,7 @@
 
 #include "dsp/FiniteState.h"
 #include "dsp/StageKernels.h"
+#include "dsp/UnitPairFallback.h"
 
 #include <algorithm>
 
@@ -128,14 +129,7 @@ void LogDomainCompressor::processUnitPair (LogDomainCompressor& firstA, LogDomai
 
     if (! allOnKey || audioContext.getInputBlock().getNumChannels() != 2 || keyContext.getInputBlock().getNumChannels() != 2)
     {
-        for (size_t unit = 0; unit < 2; ++unit)
-        {
-            auto audio = audioContext.getOutputBlock().getSingleChannelBlock (unit);
-            auto key = keyContext.getOutputBlock().getSingleChannelBlock (unit);
-            processInSeries (*stages[2 * unit], *stages[2 * unit + 1], juce::dsp::ProcessContextReplacing<float> (audio),
-                juce::dsp::ProcessContextReplacing<float> (key));
-        }
-
+        processUnitsOneByOne (stages, audioContext, keyContext);
         return;
     }
 
