@@ -52,5 +52,5 @@ namespace
     }
 }
 
-BENCHMARK (baseline)->Name ("oversamplerUpAndDown/baseline")->ArgName ("block")->Arg (1)->Arg (64)->Arg (512)->Arg (4096);
-BENCHMARK (thisMachine)->Name ("oversamplerUpAndDown/thisMachine")->ArgName ("block")->Arg (1)->Arg (64)->Arg (512)->Arg (4096);
+BENCHMARK (baseline)->Name ("oversamplerUpAndDown/baseline")->ArgName ("block")->Arg (1)->Arg (32)->Arg (64)->Arg (512)->Arg (4096);
+BENCHMARK (thisMachine)->Name ("oversamplerUpAndDown/thisMachine")->ArgName ("block")->Arg (1)->Arg (32)->Arg (64)->Arg (512)->Arg (4096);
