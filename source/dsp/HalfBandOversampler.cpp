@@ -2,6 +2,8 @@
 
 #include "dsp/FiniteState.h"
 
+#include <limits>
+
 namespace
 {
     // juce::dsp::Oversampling's first 2x stage at maximum quality.
@@ -34,10 +36,13 @@ void HalfBandOversampler::design (CascadeType& cascade, size_t numDirect, size_t
 template <typename CascadeType>
 void HalfBandOversampler::settleStates (CascadeType& cascade) noexcept
 {
+    // Without branches, so the compiler runs it on vectors; NaN fails both comparisons.
     for (auto& section : cascade.state)
         for (auto& value : section)
-            if (! std::isfinite (value) || ! (value < -snapThreshold || value > snapThreshold))
-                value = 0.0f;
+        {
+            const auto magnitude = std::abs (value);
+            value = magnitude > snapThreshold && magnitude <= std::numeric_limits<float>::max() ? value : 0.0f;
+        }
 }
 
 HalfBandOversampler::HalfBandOversampler (const halfbandkernels::Kernels& kernelsToUse)
