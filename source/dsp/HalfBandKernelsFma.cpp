@@ -10,9 +10,9 @@ namespace halfbandkernels
     namespace
     {
         // One path of both channels per vector, the left channel in the low 128-bit half, the right in the high
-        // half, and one allpass section of the path per lane of a half. Section k works on the sample k * skew
-        // steps older than section 0's, so all sections take their step together and a section's input is what
-        // the section before gave skew steps earlier.
+        // half, and one allpass section of the path per lane of a half. The section in lane k works on the sample
+        // k * skew steps older than lane 0's, so all sections take their step together and a section's input is
+        // what the section before gave skew steps earlier.
         constexpr int sectionsPerHalf = 4;
         constexpr int stepsPerGroup = 4;
 
@@ -87,6 +87,7 @@ namespace halfbandkernels
             _mm_storeu_ps (cascade.state[3].data(), section3);
         }
 
+        // The loops with the sections of a path skew steps apart.
         template <int skew>
         struct Pipelined
         {
