@@ -26,8 +26,8 @@ namespace halfbandkernels
     using UpCascade = Cascade<4, 3>;
 
     // Three half-band sections on each path, then the first-order Thiran allpass that rounds the latency up to
-    // whole samples. It belongs after the sum of the two paths; being linear, it gives the same on each path
-    // before the sum, where it costs no step of its own.
+    // whole samples. It belongs after the sum of the two paths; being linear, it gives the same, but for rounding,
+    // on each path before the sum, where it costs no step of its own.
     using DownCascade = Cascade<4, 4>;
     constexpr size_t compensationSection = 3;
 
