@@ -3,16 +3,15 @@
 #include <array>
 #include <cstddef>
 
-// The sample loops of the stereo half-band oversampler: both channels and both polyphase paths side by side in
-// the lanes of one vector. Compiled once for the baseline instruction set and, on x86-64, once more with FMA; the
-// best one the processor offers is chosen at start-up.
+// The sample loops of the stereo half-band oversampler. Compiled once for the baseline instruction set and, on
+// x86-64, once more with AVX2 and FMA; the best one the processor offers is chosen at start-up.
 namespace halfbandkernels
 {
-    // Left direct, right direct, left delayed, right delayed path.
+    // Left direct, left delayed, right direct, right delayed path.
     constexpr size_t numLanes = 4;
 
     // Allpass coefficients of both paths and their states; the upsampler's direct path has one section more than
-    // its delayed path, whose last lanes then pass unchanged.
+    // its delayed path, whose state lanes in that section are never used.
     template <size_t DirectSections, size_t DelayedSections>
     struct Cascade
     {
@@ -25,17 +24,18 @@ namespace halfbandkernels
     };
 
     using UpCascade = Cascade<4, 3>;
-    using DownCascade = Cascade<3, 3>;
+
+    // Three half-band sections on each path, then the first-order Thiran allpass that rounds the latency up to
+    // whole samples. It belongs after the sum of the two paths; being linear, it gives the same, but for rounding,
+    // on each path before the sum, where it costs no step of its own.
+    using DownCascade = Cascade<4, 4>;
+    constexpr size_t compensationSection = 3;
 
     // What the downsampler carries from one sample to the next besides its cascade: the delayed path's last
-    // output, and the first-order Thiran allpass that rounds the latency up to whole samples.
+    // output, which the next sample's direct output joins.
     struct DownState
     {
         std::array<float, 2> delayedPathOutput {};
-        float compensationAlpha = 0.0f;
-        bool compensating = false;
-        std::array<float, 2> compensationInput {};
-        std::array<float, 2> compensationOutput {};
     };
 
     // n host samples per channel in, 2n out (interleaved in time: even samples from the direct path).

@@ -2,6 +2,8 @@
 
 #include "dsp/FiniteState.h"
 
+#include <limits>
+
 namespace
 {
     // juce::dsp::Oversampling's first 2x stage at maximum quality.
@@ -14,36 +16,40 @@ namespace
 }
 
 template <typename CascadeType>
-void HalfBandOversampler::design (CascadeType& cascade, float normalisedTransitionWidth, float stopbandAmplitudeDb)
+void HalfBandOversampler::design (CascadeType& cascade, size_t numDirect, size_t numDelayed, float normalisedTransitionWidth,
+    float stopbandAmplitudeDb)
 {
     const auto structure = juce::dsp::FilterDesign<float>::designIIRLowpassHalfBandPolyphaseAllpassMethod (
         normalisedTransitionWidth, stopbandAmplitudeDb);
 
     // The delayed path's first entry is the unit delay itself.
-    jassert ((size_t) structure.directPath.size() == cascade.direct.size());
-    jassert ((size_t) structure.delayedPath.size() == cascade.delayed.size() + 1);
+    jassert ((size_t) structure.directPath.size() == numDirect && numDirect <= cascade.direct.size());
+    jassert ((size_t) structure.delayedPath.size() == numDelayed + 1 && numDelayed <= cascade.delayed.size());
 
-    for (size_t i = 0; i < cascade.direct.size(); ++i)
+    for (size_t i = 0; i < numDirect; ++i)
         cascade.direct[i] = structure.directPath.getObjectPointer ((int) i)->coefficients[0];
 
-    for (size_t i = 0; i < cascade.delayed.size(); ++i)
+    for (size_t i = 0; i < numDelayed; ++i)
         cascade.delayed[i] = structure.delayedPath.getObjectPointer ((int) i + 1)->coefficients[0];
 }
 
 template <typename CascadeType>
 void HalfBandOversampler::settleStates (CascadeType& cascade) noexcept
 {
+    // Without branches, so the compiler runs it on vectors; NaN fails both comparisons.
     for (auto& section : cascade.state)
         for (auto& value : section)
-            if (! std::isfinite (value) || ! (value < -snapThreshold || value > snapThreshold))
-                value = 0.0f;
+        {
+            const auto magnitude = std::abs (value);
+            value = magnitude > snapThreshold && magnitude <= std::numeric_limits<float>::max() ? value : 0.0f;
+        }
 }
 
 HalfBandOversampler::HalfBandOversampler (const halfbandkernels::Kernels& kernelsToUse)
     : kernels (kernelsToUse)
 {
-    design (up, upTransitionWidth, upStopbandDb);
-    design (down, downTransitionWidth, downStopbandDb);
+    design (up, up.directSections, up.delayedSections, upTransitionWidth, upStopbandDb);
+    design (down, halfbandkernels::compensationSection, halfbandkernels::compensationSection, downTransitionWidth, downStopbandDb);
 
     // The fractional delay that juce::dsp::Oversampling adds to round its latency up to whole samples.
     const juce::dsp::Oversampling<float> reference ((size_t) numChannels, 1,
@@ -57,9 +63,11 @@ HalfBandOversampler::HalfBandOversampler (const halfbandkernels::Kernels& kernel
         fractionalDelay += 1.0f;
 
     // The Thiran allpass keeps its fraction at 0.618 or more, taking whole samples from the delay when needed;
-    // here the fraction stays below 1.618, so no whole sample is left.
-    downState.compensating = fractionalDelay > 0.0f;
-    downState.compensationAlpha = (1.0f - fractionalDelay) / (1.0f + fractionalDelay);
+    // here the fraction stays below 1.618, so no whole sample is left. Without a fraction its coefficient is 1,
+    // and at rest it then passes its input unchanged.
+    const auto alpha = (1.0f - fractionalDelay) / (1.0f + fractionalDelay);
+    down.direct[halfbandkernels::compensationSection] = alpha;
+    down.delayed[halfbandkernels::compensationSection] = alpha;
     latencyInSamples = juce::roundToInt (latency + fractionalDelay);
 }
 
@@ -73,9 +81,7 @@ void HalfBandOversampler::reset() noexcept
 {
     up.state = {};
     down.state = {};
-    downState.delayedPathOutput.fill (0.0f);
-    downState.compensationInput.fill (0.0f);
-    downState.compensationOutput.fill (0.0f);
+    downState = {};
 }
 
 juce::dsp::AudioBlock<float> HalfBandOversampler::processSamplesUp (const juce::dsp::AudioBlock<const float>& input) noexcept
@@ -104,7 +110,6 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<float>& outp
         output.getChannelPointer (0), output.getChannelPointer (1), numSamples);
     settleStates (down);
 
-    for (auto* states : { &downState.delayedPathOutput, &downState.compensationInput, &downState.compensationOutput })
-        for (auto& value : *states)
-            FiniteState::restIfNotFinite (value);
+    for (auto& value : downState.delayedPathOutput)
+        FiniteState::restIfNotFinite (value);
 }

@@ -32,8 +32,9 @@ public:
     int getLatencyInSamples() const noexcept { return latencyInSamples; }
 
 private:
+    // JUCE's half-band design in the cascade's first sections.
     template <typename CascadeType>
-    static void design (CascadeType& cascade, float normalisedTransitionWidth, float stopbandAmplitudeDb);
+    static void design (CascadeType& cascade, size_t numDirect, size_t numDelayed, float normalisedTransitionWidth, float stopbandAmplitudeDb);
 
     // After each block: tiny states to exact zero, as JUCE's filters do, and states that are not finite to rest.
     template <typename CascadeType>

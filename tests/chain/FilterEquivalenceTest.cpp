@@ -10,7 +10,7 @@
 namespace
 {
     constexpr int maxBlock = 1024;
-    const int blockLengths[] = { 1024, 1, 37, 512, 1000, 64, 3 };
+    const int blockLengths[] = { 1024, 1, 37, 512, 17, 1000, 64, 3, 24 };
 
     void fillNoise (juce::AudioBuffer<float>& buffer, juce::Random& random, float scale)
     {
