@@ -390,12 +390,14 @@ namespace stagekernels
 
                 for (size_t u = 0; u < numUnits; ++u)
                 {
+                    Floats product (plan.unreducedProduct);
                     Floats gains[numStages];
-                    Floats product;
+                    std::fill (std::begin (gains), std::end (gains), Floats (plan.unreducedGain));
 
                     if (plan.productOnly[u])
                     {
-                        product = atRest ? Floats (plan.unreducedProduct) : plan.productGainOf (smoothed, u);
+                        if (! atRest)
+                            product = plan.productGainOf (smoothed, u);
                     }
                     else
                     {
@@ -403,7 +405,8 @@ namespace stagekernels
                         {
                             auto& stage = stages[Layout::laneOf (u, k)];
                             const auto& reduction = smoothed[Layout::laneOf (u, k)];
-                            gains[k] = atRest || xsimd::all (reduction == Floats (0.0f)) ? Floats (plan.unreducedGain) : aggressiveGainOf (reduction);
+                            if (! atRest && ! xsimd::all (reduction == Floats (0.0f)))
+                                gains[k] = aggressiveGainOf (reduction);
 
                             if (stage.gains != nullptr)
                                 gains[k].store_aligned (stage.gains + start);

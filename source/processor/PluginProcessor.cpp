@@ -28,17 +28,24 @@ namespace
         if (numSamples <= 0)
             return 0.0f;
 
-        double sums[4] {};
+        // Eight partial sums, so that the additions of one do not wait for those of another.
+        constexpr int numSums = 8;
+        double sums[numSums] {};
         int i = 0;
 
-        for (; i + 4 <= numSamples; i += 4)
-            for (int lane = 0; lane < 4; ++lane)
+        for (; i + numSums <= numSamples; i += numSums)
+            for (int lane = 0; lane < numSums; ++lane)
                 sums[lane] += (double) (samples[i + lane] * samples[i + lane]);
 
         for (; i < numSamples; ++i)
             sums[0] += (double) (samples[i] * samples[i]);
 
-        return (float) std::sqrt ((sums[0] + sums[1] + sums[2] + sums[3]) / numSamples);
+        double total = 0.0;
+
+        for (auto sum : sums)
+            total += sum;
+
+        return (float) std::sqrt (total / numSamples);
     }
 
     // Hard clip at full scale, then the dry/wet mix with the dry copy, in one vectorised pass.
