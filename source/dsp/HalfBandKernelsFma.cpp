@@ -203,8 +203,8 @@ namespace halfbandkernels
             static void upsample (UpCascade& up, const float* left, const float* right, float* leftOut, float* rightOut, size_t numSamples) noexcept
             {
                 const auto states = loadStates (up);
-                SectionPipeline direct (up.direct, states.direct);
-                SectionPipeline delayed (up.delayed, states.delayed);
+                SectionPipeline<UpCascade::directSections> direct (up.direct, states.direct);
+                SectionPipeline<UpCascade::delayedSections> delayed (up.delayed, states.delayed);
                 const auto n = (int) numSamples;
 
                 const auto stepAtEdge = [&] (int step, auto takesSample, auto givesSample)
@@ -251,8 +251,8 @@ namespace halfbandkernels
                 size_t numSamples) noexcept
             {
                 const auto states = loadStates (down);
-                SectionPipeline direct (down.direct, states.direct);
-                SectionPipeline delayed (down.delayed, states.delayed);
+                SectionPipeline<DownCascade::directSections> direct (down.direct, states.direct);
+                SectionPipeline<DownCascade::delayedSections> delayed (down.delayed, states.delayed);
                 const auto n = (int) numSamples;
 
                 // The decimated sample is the direct path's output plus the delayed path's output of the sample
