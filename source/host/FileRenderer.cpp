@@ -9,8 +9,8 @@ namespace
         for (int channel = 0; channel < levels.getNumChannels(); ++channel)
         {
             auto line = direction + "  " + (channel == 0 ? "L" : "R")
-                        + "  peak " + SignalLevels::formatDecibels (levels.peak (channel)).paddedLeft (' ', 7) + " dBFS"
-                        + "  RMS " + SignalLevels::formatDecibels (levels.rms (channel)).paddedLeft (' ', 7) + " dBFS";
+                        + "  peak " + SignalLevels::formatDecibels ((double) levels.peak (channel)).paddedLeft (' ', 7) + " dBFS"
+                        + "  RMS " + SignalLevels::formatDecibels ((double) levels.rms (channel)).paddedLeft (' ', 7) + " dBFS";
 
             if (const auto bad = levels.nonFiniteSamples (channel); bad > 0)
                 line << "  (" << bad << " non-finite samples)";
