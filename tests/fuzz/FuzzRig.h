@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/PluginProcessor.h"
+#include "support/StateChunks.h"
 #include "support/TestSignals.h"
 
 #include <cmath>
@@ -20,7 +21,7 @@ public:
     FuzzRig()
     {
         processor.prepareToPlay (sampleRate, blockSize);
-        baseline = save (processor);
+        baseline = state_chunks::save (processor);
     }
 
     static void require (bool condition, const char* what)
@@ -32,22 +33,10 @@ public:
         }
     }
 
-    static juce::MemoryBlock save (juce::AudioProcessor& source)
-    {
-        juce::MemoryBlock chunk;
-        source.getStateInformation (chunk);
-        return chunk;
-    }
-
-    static void restore (juce::AudioProcessor& destination, const juce::MemoryBlock& chunk)
-    {
-        destination.setStateInformation (chunk.getData(), (int) chunk.getSize());
-    }
-
     // Every input starts from the same state and a fresh preparation, so a crash reproduces from its input alone.
     void startFromBaseline()
     {
-        restore (processor, baseline);
+        state_chunks::restore (processor, baseline);
         processor.prepareToPlay (sampleRate, blockSize);
     }
 
@@ -95,10 +84,10 @@ public:
     // The state saves, and what it saves restores into another processor as the same state.
     void requireStateRestoresToItself()
     {
-        const auto saved = save (processor);
-        restore (mirror, baseline);
-        restore (mirror, saved);
-        require (save (mirror) == saved, "a saved state does not restore to itself");
+        const auto saved = state_chunks::save (processor);
+        state_chunks::restore (mirror, baseline);
+        state_chunks::restore (mirror, saved);
+        require (state_chunks::save (mirror) == saved, "a saved state does not restore to itself");
 
         for (int i = 0; i < processor.getParameters().size(); ++i)
             require (mirror.getParameters()[i]->getValue() == processor.getParameters()[i]->getValue(),

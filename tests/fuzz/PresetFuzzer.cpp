@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
     if (presets.getCurrentPreset() == presetName)
         requireOnlyWhatAPresetHolds (processor);
     else
-        FuzzRig::require (FuzzRig::save (processor) == rig->baseline, "a refused preset changed the state");
+        FuzzRig::require (state_chunks::save (processor) == rig->baseline, "a refused preset changed the state");
 
     rig->requireParametersInRange();
     rig->requireOutputFiniteWithinTheCeiling();
