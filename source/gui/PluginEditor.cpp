@@ -57,9 +57,9 @@ constexpr PaintedText thresholdKnobValue { nullptr, 0.117f, 0.49f, 0.05f };
 constexpr PaintedText ceilingKnobValue { nullptr, 0.161f, 0.49f, 0.15f };
 
 const char* const sectionTitles[] = { "Stereo", "Mid", "Side" };
+} // namespace
 
-// The parameters whose changes the editor shows itself, in the order it listens to them.
-juce::StringArray listenedParameterIds()
+juce::StringArray PluginEditor::listenedParameterIds()
 {
     using namespace ParameterIds;
     return { midSideMode, midSideProcess, section (stereoPrefix, threshSuffix), section (sidePrefix, threshSuffix),
@@ -67,7 +67,6 @@ juce::StringArray listenedParameterIds()
              section (midPrefix, ceilingSuffix), section (stereoPrefix, clippingSuffix), section (midPrefix, clippingSuffix),
              section (sidePrefix, clippingSuffix) };
 }
-} // namespace
 
 PluginEditor::PluginEditor (PluginProcessor& limiterProcessor)
     // The sections bring their own backgrounds, so the base's first one is never shown and never decoded.

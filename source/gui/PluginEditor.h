@@ -30,6 +30,9 @@ public:
     // flags, which the timer serves on the message thread.
     void parameterChanged (const juce::String& parameterId, float newValue) override;
 
+    // The parameters whose changes the editor shows itself, in the order it listens to them.
+    static juce::StringArray listenedParameterIds();
+
     // 0 stereo, 1 mid, 2 side, from the raw values of "midSideMode" and "midSideProcess".
     static int sectionFor (float midSideMode, float midSideProcess);
 

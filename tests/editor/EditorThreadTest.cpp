@@ -19,15 +19,6 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-juce::StringArray listenedParameterIds()
-{
-    using namespace ParameterIds;
-    return { midSideMode, midSideProcess, section (stereoPrefix, threshSuffix), section (sidePrefix, threshSuffix),
-             section (midPrefix, threshSuffix), section (stereoPrefix, ceilingSuffix), section (sidePrefix, ceilingSuffix),
-             section (midPrefix, ceilingSuffix), section (stereoPrefix, clippingSuffix), section (midPrefix, clippingSuffix),
-             section (sidePrefix, clippingSuffix) };
-}
-
 // As JUCE's VST3 and LV2 wrappers apply a host's automation: the value, then the plug-in's own listeners, all on the
 // host's audio thread.
 void automate (juce::AudioProcessorParameter& parameter, float normalisedValue)
@@ -174,7 +165,7 @@ protected:
 
 TEST_F (EditorThreadTest, AutomationOnTheAudioThreadAllocatesNothingInTheListenerAndTheSectionFollows)
 {
-    const auto ids = listenedParameterIds();
+    const auto ids = PluginEditor::listenedParameterIds();
     auto editor = openEditor();
     ASSERT_NE (editor, nullptr);
     auto& state = processor.getValueTreeState();
