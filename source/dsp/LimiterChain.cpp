@@ -91,6 +91,25 @@ void LimiterChain::reset() noexcept
 
 void LimiterChain::processUnits (juce::dsp::AudioBlock<float>& audio, const juce::dsp::AudioBlock<float>& key) noexcept
 {
+    const Unit stereo { stereoSettings, stereoFirst, stereoMakeUpGain };
+    const Unit mid { midSettings, midFirst, midMakeUpGain };
+    const Unit side { sideSettings, sideFirst, sideMakeUpGain };
+
+    if (midSideModeOn)
+    {
+        configureUnit (mid);
+        configureUnit (side);
+        midSideChainFilter.setCutoff (oversampledRate, midSettings.sideChainFrequency);
+        sideSideChainFilter.setCutoff (oversampledRate, sideSettings.sideChainFrequency);
+    }
+    else
+    {
+        configureUnit (stereo);
+
+        for (auto& filter : stereoSideChainFilter)
+            filter.setCutoff (oversampledRate, stereoSettings.sideChainFrequency);
+    }
+
     // A span at a time, so that each pass over the span finds it in the cache.
     const auto numSamples = audio.getNumSamples();
 
@@ -101,9 +120,9 @@ void LimiterChain::processUnits (juce::dsp::AudioBlock<float>& audio, const juce
         const auto keySpan = key.getSubBlock (start, length);
 
         if (midSideModeOn)
-            processMidSide (audioSpan, keySpan);
+            processMidSide (mid, side, audioSpan, keySpan);
         else
-            processStereo (audioSpan, keySpan);
+            processStereo (stereo, audioSpan, keySpan);
     }
 
     for (auto* makeUp : { &stereoMakeUpGain, &midMakeUpGain, &sideMakeUpGain })
@@ -190,13 +209,8 @@ void LimiterChain::restStages (const Unit& unit) noexcept
     }
 }
 
-void LimiterChain::processStereo (juce::dsp::AudioBlock<float>& audio, const juce::dsp::AudioBlock<float>& key) noexcept
+void LimiterChain::processStereo (const Unit& stereo, juce::dsp::AudioBlock<float>& audio, const juce::dsp::AudioBlock<float>& key) noexcept
 {
-    const Unit stereo { stereoSettings, stereoFirst, stereoMakeUpGain };
-    configureUnit (stereo);
-    for (auto& filter : stereoSideChainFilter)
-        filter.setCutoff (oversampledRate, stereoSettings.sideChainFrequency);
-
     const auto numSamples = audio.getNumSamples();
     jassert (numSamples <= (size_t) workBuffer.getNumSamples());
     auto filteredKey = workChannelPair (workBuffer, firstKeyChannel, numSamples);
@@ -215,15 +229,9 @@ void LimiterChain::processStereo (juce::dsp::AudioBlock<float>& audio, const juc
     }
 }
 
-void LimiterChain::processMidSide (juce::dsp::AudioBlock<float>& audio, const juce::dsp::AudioBlock<float>& key) noexcept
+void LimiterChain::processMidSide (const Unit& mid, const Unit& side, juce::dsp::AudioBlock<float>& audio,
+    const juce::dsp::AudioBlock<float>& key) noexcept
 {
-    const Unit mid { midSettings, midFirst, midMakeUpGain };
-    const Unit side { sideSettings, sideFirst, sideMakeUpGain };
-    configureUnit (mid);
-    configureUnit (side);
-    midSideChainFilter.setCutoff (oversampledRate, midSettings.sideChainFrequency);
-    sideSideChainFilter.setCutoff (oversampledRate, sideSettings.sideChainFrequency);
-
     const auto numSamples = audio.getNumSamples();
     jassert (numSamples <= (size_t) workBuffer.getNumSamples());
 

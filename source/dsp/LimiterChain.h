@@ -79,8 +79,10 @@ private:
     // which would take their release time to fade.
     void restStages (const Unit& unit) noexcept;
 
-    void processStereo (juce::dsp::AudioBlock<float>& audio, const juce::dsp::AudioBlock<float>& key) noexcept;
-    void processMidSide (juce::dsp::AudioBlock<float>& audio, const juce::dsp::AudioBlock<float>& key) noexcept;
+    // One span of a block, with the units configured for the block.
+    void processStereo (const Unit& stereo, juce::dsp::AudioBlock<float>& audio, const juce::dsp::AudioBlock<float>& key) noexcept;
+    void processMidSide (const Unit& mid, const Unit& side, juce::dsp::AudioBlock<float>& audio,
+        const juce::dsp::AudioBlock<float>& key) noexcept;
 
     // Mid, side and the filtered keys for one span, sized in preparation so that blocks allocate nothing.
     juce::AudioBuffer<float> workBuffer;
