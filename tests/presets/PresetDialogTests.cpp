@@ -15,6 +15,15 @@ namespace
 
     const juce::String emoji = juce::CharPointer_UTF8 ("\xf0\x9f\x8e\xb9");
 
+    int indexOfItemShowing (const juce::ComboBox& list, const juce::String& text)
+    {
+        for (int i = 0; i < list.getNumItems(); ++i)
+            if (list.getItemText (i) == text)
+                return i;
+
+        return -1;
+    }
+
     // The dialogs as the user meets them: the editor's preset parts on the screen, a real preset folder, keys
     // and clicks through the window.
     class PresetDialogTest : public testing::Test
@@ -379,6 +388,60 @@ TEST_F (PresetDialogTest, AFailedOverwriteReturnsToTheDialogWithTheNote)
     EXPECT_TRUE (save.nameEditor.isEnabled());
     EXPECT_TRUE (save.nameEditor.hasKeyboardFocus (false));
     EXPECT_EQ (presetFile ("Keep").loadFileAsString(), before);
+}
+
+// Another instance saves B and a file manager removes A while the editor is open: the list shows both changes
+// as soon as it opens. A preset removed while the list is open cannot be loaded: choosing it reads the folder
+// again and keeps the current preset. The arrows step through the folder as it is, too.
+TEST_F (PresetDialogTest, TheListReadsTheFolderAgainWhenItOpens)
+{
+    auto& list = rig.box.presetList;
+    const auto writeOutside = [this] (const juce::String& name, float inGain)
+    {
+        ASSERT_TRUE (presetFile (name).replaceWithText (makePreset (name, { { ParameterIds::inGain, inGain } }).toXmlString()));
+    };
+    const auto itemTexts = [&list]
+    {
+        juce::StringArray texts;
+
+        for (int i = 0; i < list.getNumItems(); ++i)
+            texts.add (list.getItemText (i));
+
+        return texts;
+    };
+    // What the open list's menu does with the item the user picks.
+    const auto pick = [&list] (const juce::String& text)
+    {
+        const auto id = list.getItemId (indexOfItemShowing (list, text));
+        list.hidePopup();
+        list.setSelectedId (id);
+        dispatchPendingMessages();
+    };
+
+    givenPreset ("A", 1.0f);
+    givenPreset ("C", 3.0f);
+    writeOutside ("B", 2.0f);
+    ASSERT_TRUE (presetFile ("A").deleteFile());
+
+    list.showPopup();
+    ASSERT_TRUE (dispatchUntil ([&list] { return list.isPopupActive(); }));
+    EXPECT_EQ (itemTexts(), (juce::StringArray { "B", "C" }));
+    pick ("B");
+    EXPECT_EQ (presets.getCurrentPreset(), "B");
+    EXPECT_FLOAT_EQ (processor.inGainParam->get(), 2.0f);
+
+    list.showPopup();
+    ASSERT_TRUE (presetFile ("C").deleteFile());
+    pick ("C");
+    EXPECT_EQ (presets.getCurrentPreset(), "B");
+    EXPECT_EQ (list.getText(), "B");
+    EXPECT_EQ (itemTexts(), juce::StringArray { "B" });
+    EXPECT_FLOAT_EQ (processor.inGainParam->get(), 2.0f);
+
+    writeOutside ("D", 3.5f);
+    rig.click (rig.box.nextButton);
+    EXPECT_EQ (presets.getCurrentPreset(), "D");
+    EXPECT_FLOAT_EQ (processor.inGainParam->get(), 3.5f);
 }
 
 TEST_F (PresetDialogTest, DeleteAsksAndOkDeletesWhileCancelKeeps)
