@@ -134,8 +134,9 @@ void SavePresetOverlay::confirm()
     if (name.isEmpty())
         return;
 
-    // Case-sensitive, as file names are here: "bass" beside "Bass" is a new preset.
-    if (presetManager.getUserPresetNames().contains (name))
+    // The file system decides what the name replaces: "bass" is a new preset beside "Bass" where case counts,
+    // and "Bass" itself where it does not.
+    if (presetManager.userPresetExists (name))
         askToOverwrite (name);
     else
         save (name);

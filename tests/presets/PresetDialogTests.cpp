@@ -203,6 +203,28 @@ TEST_F (PresetDialogTest, ANameDifferingOnlyInLetterCaseIsSavedWithoutAsking)
     EXPECT_EQ (filesInFolder(), (juce::StringArray { "Bass.preset", "bass.preset" }));
 }
 
+// Where the folder's listing does not show a file that is there, saving under its name still asks first: on a
+// file system that ignores case, "vocals" finds "Vocals.preset", which the listing shows under its own name. A
+// folder that can be entered but not listed stands in for one, as this machine has no such file system.
+TEST_F (PresetDialogTest, OverwritingAsksWheneverTheFileIsThereThoughTheListingMissesIt)
+{
+    givenPreset ("Vocals", 2.0f);
+    *processor.inGainParam = 3.0f;
+    openSaveDialog();
+
+    ScopedUnlistableFolder unlistable (folder);
+    ASSERT_TRUE (unlistable.isBinding());
+    ASSERT_TRUE (presets.getUserPresetNames().isEmpty());
+    rig.click (save.okButton);
+
+    EXPECT_TRUE (save.overwriteOverlay.isVisible());
+    EXPECT_FLOAT_EQ (savedInGain ("Vocals"), 2.0f);
+
+    rig.click (save.overwriteOverlay.okButton);
+    EXPECT_FALSE (save.isVisible());
+    EXPECT_FLOAT_EQ (savedInGain ("Vocals"), 3.0f);
+}
+
 TEST_F (PresetDialogTest, OverwritingAsksFirstAndSavesTheNameThatWasAskedAbout)
 {
     auto& overwrite = save.overwriteOverlay;
