@@ -88,10 +88,22 @@ void SavePresetOverlay::visibilityChanged()
 {
     PresetActionOverlay::visibilityChanged();
 
-    if (isVisible())
-        nameEditor.grabKeyboardFocus();
-    else
+    if (! isVisible())
         closeOverwriteConfirmation();
+}
+
+std::vector<juce::Component*> SavePresetOverlay::getKeyboardOrder()
+{
+    return { &nameEditor, &cancelButton, &okButton };
+}
+
+// The name field, or the question asked over it.
+void SavePresetOverlay::takeKeyboard()
+{
+    if (overwriteOverlay.isVisible())
+        overwriteOverlay.grabKeyboardFocus();
+    else
+        nameEditor.grabKeyboardFocus();
 }
 
 void SavePresetOverlay::paint (juce::Graphics& g)
@@ -162,7 +174,7 @@ void SavePresetOverlay::closeOverwriteConfirmation()
     nameEditor.setEnabled (true);
 
     if (isShowing())
-        nameEditor.grabKeyboardFocus();
+        takeKeyboard();
 }
 
 void SavePresetOverlay::save (const juce::String& name)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <typeinfo>
 #include <optional>
 #include <thread>
 
@@ -62,6 +63,42 @@ namespace
         }
 
         juce::StringArray filesInFolder() const { return presets_test::fileNamesIn (folder); }
+
+        // Presses each key in turn and checks where the keyboard then is.
+        void expectKeyboardPath (const std::vector<std::pair<juce::KeyPress, juce::Component*>>& path)
+        {
+            for (const auto& [key, expected] : path)
+            {
+                rig.press (key);
+                dispatchPendingMessages();
+                EXPECT_TRUE (expected->hasKeyboardFocus (false))
+                    << "after " << key.getTextDescription() << " the keyboard is on a "
+                    << (focused() != nullptr ? typeid (*focused()).name() : "nothing");
+            }
+        }
+
+        // Opens a dialog while a control beneath takes the keyboard: as the window does when it is activated
+        // again and hands focus back to the component that had it before, and directly.
+        void expectKeyboardKeptFromBeneath (juce::Component& keeper, const std::function<void()> openDialog)
+        {
+            rig.box.nextButton.grabKeyboardFocus();
+            rig.getPeer()->handleFocusLoss();
+            openDialog();
+            rig.getPeer()->handleFocusGain();
+            dispatchPendingMessages();
+            EXPECT_TRUE (keeper.hasKeyboardFocus (false)) << "handed back by the window";
+
+            rig.box.nextButton.grabKeyboardFocus();
+            dispatchPendingMessages();
+            EXPECT_TRUE (keeper.hasKeyboardFocus (false)) << "taken directly";
+        }
+
+        static juce::Component* focused() { return juce::Component::getCurrentlyFocusedComponent(); }
+
+        const juce::KeyPress tab { juce::KeyPress::tabKey };
+        const juce::KeyPress shiftTab { juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0 };
+        const juce::KeyPress returnKey { juce::KeyPress::returnKey };
+        const juce::KeyPress escapeKey { juce::KeyPress::escapeKey };
 
         TemporaryUserHome userHome;
         PluginProcessor processor;
@@ -283,9 +320,6 @@ TEST_F (PresetDialogTest, CancellingTheOverwriteGivesUpTheWholeSave)
 
 TEST_F (PresetDialogTest, ReturnMeansOkAndEscapeMeansCancelInEveryDialog)
 {
-    const auto returnKey = juce::KeyPress (juce::KeyPress::returnKey);
-    const auto escapeKey = juce::KeyPress (juce::KeyPress::escapeKey);
-
     // Save dialog.
     openSaveDialog();
     rig.type ("Lead");
@@ -327,6 +361,103 @@ TEST_F (PresetDialogTest, ReturnMeansOkAndEscapeMeansCancelInEveryDialog)
     rig.press (returnKey);
     EXPECT_FALSE (remove.isVisible());
     EXPECT_FALSE (presetFile ("Lead").exists());
+}
+
+// Save, type "Mine", Tab, Tab, Return: the keyboard never leaves the dialog, and Return saves the values set
+// before Save under "Mine", loading nothing.
+TEST_F (PresetDialogTest, TheSaveDialogKeepsTheKeyboard)
+{
+    auto& field = save.nameEditor;
+    givenPreset ("A", 1.0f);
+    givenPreset ("B", 2.0f);
+    *processor.inGainParam = 1.74f;
+
+    openSaveDialog();
+    field.clear();
+    rig.type ("Mine");
+    expectKeyboardPath ({ { tab, &save.cancelButton }, { tab, &save.okButton }, { tab, &field }, { shiftTab, &save.okButton },
+                          { shiftTab, &save.cancelButton }, { shiftTab, &field }, { tab, &save.cancelButton } });
+    expectKeyboardPath ({ { tab, &save.okButton } });
+    rig.press (returnKey);
+    dispatchPendingMessages();
+
+    EXPECT_FALSE (save.isVisible());
+    EXPECT_EQ (filesInFolder(), (juce::StringArray { "A.preset", "B.preset", "Mine.preset" }));
+    EXPECT_FLOAT_EQ (savedInGain ("Mine"), 1.74f);
+    EXPECT_FLOAT_EQ (processor.inGainParam->get(), 1.74f);
+    EXPECT_EQ (presets.getCurrentPreset(), "Mine");
+
+    // Escape closes the dialog only if it reaches it, and a key on the arrow beneath would load another preset.
+    expectKeyboardKeptFromBeneath (field, [this] { openSaveDialog(); });
+    rig.press (escapeKey);
+    dispatchPendingMessages();
+    EXPECT_FALSE (save.isVisible());
+    EXPECT_EQ (presets.getCurrentPreset(), "Mine");
+}
+
+// Tab moves only between the question's own buttons, never to the save dialog under it, and Return answers the
+// button the keyboard rests on.
+TEST_F (PresetDialogTest, TheOverwriteQuestionKeepsTheKeyboard)
+{
+    auto& overwrite = save.overwriteOverlay;
+    givenPreset ("Bass", 2.0f);
+    *processor.inGainParam = 3.0f;
+
+    const auto askToOverwrite = [this, &overwrite]
+    {
+        openSaveDialog();
+        rig.press (returnKey);
+        ASSERT_TRUE (overwrite.isVisible());
+    };
+
+    askToOverwrite();
+    expectKeyboardPath ({ { tab, &overwrite.cancelButton }, { tab, &overwrite.okButton }, { tab, &overwrite.cancelButton },
+                          { shiftTab, &overwrite.okButton }, { shiftTab, &overwrite.cancelButton } });
+
+    save.cancelButton.grabKeyboardFocus();
+    dispatchPendingMessages();
+    EXPECT_TRUE (overwrite.hasKeyboardFocus (false)) << "taken by the save dialog's own button";
+
+    expectKeyboardPath ({ { tab, &overwrite.cancelButton } });
+    rig.press (returnKey);
+    dispatchPendingMessages();
+    EXPECT_FALSE (save.isVisible());
+    EXPECT_FLOAT_EQ (savedInGain ("Bass"), 2.0f);
+
+    expectKeyboardKeptFromBeneath (overwrite, askToOverwrite);
+    expectKeyboardPath ({ { shiftTab, &overwrite.okButton } });
+    rig.press (returnKey);
+    dispatchPendingMessages();
+    EXPECT_FALSE (save.isVisible());
+    EXPECT_FLOAT_EQ (savedInGain ("Bass"), 3.0f);
+}
+
+TEST_F (PresetDialogTest, TheDeleteQuestionKeepsTheKeyboard)
+{
+    givenPreset ("Drums", 2.0f);
+    givenPreset ("Bass", 2.0f);
+
+    const auto askToDelete = [this]
+    {
+        rig.click (rig.box.deleteButton);
+        ASSERT_TRUE (remove.isVisible());
+    };
+
+    askToDelete();
+    expectKeyboardPath ({ { tab, &remove.cancelButton }, { tab, &remove.okButton }, { tab, &remove.cancelButton },
+                          { shiftTab, &remove.okButton }, { shiftTab, &remove.cancelButton } });
+    rig.press (returnKey);
+    dispatchPendingMessages();
+    EXPECT_FALSE (remove.isVisible());
+    EXPECT_EQ (filesInFolder(), (juce::StringArray { "Bass.preset", "Drums.preset" }));
+
+    expectKeyboardKeptFromBeneath (remove, askToDelete);
+    expectKeyboardPath ({ { tab, &remove.cancelButton }, { tab, &remove.okButton } });
+    rig.press (returnKey);
+    dispatchPendingMessages();
+    EXPECT_FALSE (remove.isVisible());
+    EXPECT_EQ (filesInFolder(), juce::StringArray { "Drums.preset" });
+    EXPECT_EQ (presets.getCurrentPreset(), "");
 }
 
 TEST_F (PresetDialogTest, AFailedSaveKeepsTheDialogOpenAndSaysSo)
