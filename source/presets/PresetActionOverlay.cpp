@@ -35,8 +35,8 @@ PresetActionOverlay::PresetActionOverlay()
     {
         addAndMakeVisible (button);
         button->setLookAndFeel (&presetBoxLookAndFeel);
-        // The dialog answers Return and Escape itself, whichever button was clicked last.
-        button->setWantsKeyboardFocus (false);
+        // Tab reaches the buttons; a click leaves the keyboard where it was, in the name field.
+        button->setMouseClickGrabsKeyboardFocus (false);
     }
 
     okButton.onClick = [this] { confirm(); };
@@ -46,6 +46,7 @@ PresetActionOverlay::PresetActionOverlay()
 
 PresetActionOverlay::~PresetActionOverlay()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     cancelButton.setLookAndFeel (nullptr);
     okButton.setLookAndFeel (nullptr);
 }
@@ -84,6 +85,13 @@ juce::Rectangle<float> PresetActionOverlay::getPanelBounds() const
 
 bool PresetActionOverlay::keyPressed (const juce::KeyPress& key)
 {
+    // Left to the window, Tab would move on to the controls beneath.
+    if (key.isKeyCode (juce::KeyPress::tabKey))
+    {
+        moveKeyboard (! key.getModifiers().isShiftDown());
+        return true;
+    }
+
     if (key == juce::KeyPress::returnKey)
     {
         confirm();
@@ -99,14 +107,82 @@ bool PresetActionOverlay::keyPressed (const juce::KeyPress& key)
     return false;
 }
 
-// A note belongs to one showing of the dialog. A shown dialog takes the keyboard, so that Return and Escape
-// answer it.
+// A note belongs to one showing of the dialog. A shown dialog takes the keyboard and watches where it goes.
 void PresetActionOverlay::visibilityChanged()
 {
     failure.clear();
 
     if (isShowing())
-        grabKeyboardFocus();
+    {
+        juce::Desktop::getInstance().addFocusChangeListener (this);
+        takeKeyboard();
+    }
+    else
+    {
+        juce::Desktop::getInstance().removeFocusChangeListener (this);
+    }
+}
+
+std::vector<juce::Component*> PresetActionOverlay::getKeyboardOrder()
+{
+    return { &cancelButton, &okButton };
+}
+
+void PresetActionOverlay::takeKeyboard()
+{
+    grabKeyboardFocus();
+}
+
+// Focus moved within the editor tells the dialog at once. The desktop's later notice covers the ways the
+// window itself hands focus on, such as giving it back, when the window is activated again, to the component
+// that last had it.
+void PresetActionOverlay::focusLost (FocusChangeType)
+{
+    keepKeyboard();
+}
+
+void PresetActionOverlay::focusOfChildComponentChanged (FocusChangeType)
+{
+    keepKeyboard();
+}
+
+void PresetActionOverlay::globalFocusChanged (juce::Component*)
+{
+    keepKeyboard();
+}
+
+// Focus elsewhere in the editor comes back; focus that left the window, or went nowhere, is left alone.
+void PresetActionOverlay::keepKeyboard()
+{
+    const auto* owner = getParentComponent();
+    auto* focused = getCurrentlyFocusedComponent();
+
+    if (! isShowing() || owner == nullptr || focused == nullptr || focused == this || isParentOf (focused))
+        return;
+
+    if (focused == owner || owner->isParentOf (focused))
+        takeKeyboard();
+}
+
+void PresetActionOverlay::moveKeyboard (bool forward)
+{
+    std::vector<juce::Component*> parts;
+
+    for (auto* part : getKeyboardOrder())
+        if (part->isShowing() && part->getWantsKeyboardFocus())
+            parts.push_back (part);
+
+    if (parts.empty())
+        return;
+
+    const auto count = (int) parts.size();
+    auto next = forward ? 0 : count - 1;
+
+    for (int i = 0; i < count; ++i)
+        if (parts[(size_t) i]->hasKeyboardFocus (true))
+            next = (i + (forward ? 1 : count - 1)) % count;
+
+    parts[(size_t) next]->grabKeyboardFocus();
 }
 
 void PresetActionOverlay::showFailure (const juce::String& text)

@@ -29,6 +29,7 @@ PresetBox::PresetBox (PresetManager& manager)
     addAndMakeVisible (presetList);
     presetList.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     presetList.onChange = [this] { loadChosenPreset(); };
+    presetList.onOpening = [this] { refreshPresetList(); };
 
     for (auto* button : { &nextButton, &previousButton, &saveButton, &deleteButton })
         addAndMakeVisible (button);
@@ -65,26 +66,35 @@ void PresetBox::refreshPresetList()
 
         for (const auto& name : *names)
         {
-            presetList.addItem (name, itemId++);
-            shownPresets.push_back ({ name, isFactory });
+            // A blank item would look like no choice at all, and the box refuses an empty one.
+            if (name.trim().isEmpty())
+                continue;
+
+            presetList.addItem (name, itemId);
+
+            if (presetList.indexOfItemId (itemId) >= 0)
+            {
+                shownPresets.push_back ({ name, isFactory });
+                ++itemId;
+            }
         }
     }
 
     // The entry of the kind that was loaded, else one of the other kind with that name, else the bare name:
     // a current preset whose file is gone, or restored by the host from another machine. With no current
     // preset nothing is selected, not even a file named only by the extension.
-    auto index = -1;
+    auto id = 0;
 
     if (shownCurrentPreset.name.isNotEmpty())
     {
-        index = findItemIndex (shownCurrentPreset);
+        id = findItemId (shownCurrentPreset);
 
-        if (index < 0)
-            index = findItemIndex ({ shownCurrentPreset.name, ! shownCurrentPreset.isFactory });
+        if (id == 0)
+            id = findItemId ({ shownCurrentPreset.name, ! shownCurrentPreset.isFactory });
     }
 
-    if (index >= 0)
-        presetList.setSelectedItemIndex (index, juce::dontSendNotification);
+    if (id != 0)
+        presetList.setSelectedId (id, juce::dontSendNotification);
     else
         presetList.setText (shownCurrentPreset.name, juce::dontSendNotification);
 
@@ -93,15 +103,20 @@ void PresetBox::refreshPresetList()
 
 PresetManager::Preset PresetBox::getPresetAt (int itemIndex) const
 {
-    if (itemIndex < 0 || itemIndex >= (int) shownPresets.size())
+    return entryWithId (presetList.getItemId (itemIndex));
+}
+
+PresetManager::Preset PresetBox::entryWithId (int itemId) const
+{
+    if (itemId < 1 || itemId > (int) shownPresets.size())
         return {};
 
-    return shownPresets[(size_t) itemIndex];
+    return shownPresets[(size_t) itemId - 1];
 }
 
 juce::String PresetBox::getShownUserPreset() const
 {
-    const auto shown = getPresetAt (presetList.getSelectedItemIndex());
+    const auto shown = entryWithId (presetList.getSelectedId());
     return shown.isFactory ? juce::String() : shown.name;
 }
 
@@ -126,18 +141,22 @@ void PresetBox::resized()
 // which after a failed load is still the preset from before.
 void PresetBox::loadChosenPreset()
 {
-    presetManager.loadPreset (getPresetAt (presetList.getSelectedItemIndex()));
+    presetManager.loadPreset (entryWithId (presetList.getSelectedId()));
     refreshPresetList();
 }
 
+// Steps from the current preset through the folder as it is now, so a preset removed outside is skipped and one
+// added outside is among the steps.
 void PresetBox::step (int direction)
 {
+    refreshPresetList();
     const auto count = (int) shownPresets.size();
 
     if (count == 0)
         return;
 
-    const auto selected = presetList.getSelectedItemIndex();
+    // Positions among the entries, -1 for nothing selected.
+    const auto selected = presetList.getSelectedId() - 1;
     int index = 0;
 
     if (direction < 0)
@@ -145,16 +164,22 @@ void PresetBox::step (int direction)
     else
         index = selected + 1 > count - 1 ? 0 : selected + 1;
 
-    presetList.setSelectedItemIndex (index, juce::sendNotificationAsync);
+    presetList.setSelectedId (index + 1, juce::sendNotificationAsync);
 }
 
-int PresetBox::findItemIndex (const PresetManager::Preset& preset) const
+void PresetBox::PresetList::showPopup()
+{
+    onOpening();
+    juce::ComboBox::showPopup();
+}
+
+int PresetBox::findItemId (const PresetManager::Preset& preset) const
 {
     for (size_t i = 0; i < shownPresets.size(); ++i)
         if (isSameEntry (shownPresets[i], preset))
-            return (int) i;
+            return (int) i + 1;
 
-    return -1;
+    return 0;
 }
 
 // Catches the changes the box did not make itself: a host restoring a project while the editor is open.

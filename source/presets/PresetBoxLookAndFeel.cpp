@@ -34,7 +34,8 @@ void PresetBoxLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button
         g.fillRoundedRectangle (area, cornerSize);
     }
 
-    g.setColour (buttonOutlineColour);
+    // A dialog's keyboard can rest on a button; the outline shows which.
+    g.setColour (button.hasKeyboardFocus (false) ? highlightColour : buttonOutlineColour);
     g.drawRoundedRectangle (area, cornerSize, outlineThickness);
 }
 

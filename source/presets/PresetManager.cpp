@@ -140,6 +140,11 @@ juce::StringArray PresetManager::getUserPresetNames() const
     return names;
 }
 
+bool PresetManager::userPresetExists (const juce::String& name) const
+{
+    return userPresetFile (name).existsAsFile();
+}
+
 juce::StringArray PresetManager::getFactoryPresetNames() const
 {
     juce::StringArray names;

@@ -26,6 +26,9 @@ public:
     // User presets sorted by name, then the factory presets in their tree's order.
     std::vector<Preset> getAllPresets() const;
     juce::StringArray getUserPresetNames() const;
+    // Whether saving under the name would replace a file: on a file system that ignores case, "vocals" finds
+    // "Vocals.preset", which the listing shows under its own name.
+    bool userPresetExists (const juce::String& name) const;
     juce::StringArray getFactoryPresetNames() const;
     // Safe on any thread: a host may restore its state, and with it the current name, on a thread of its own.
     juce::String getCurrentPreset() const;

@@ -88,10 +88,22 @@ void SavePresetOverlay::visibilityChanged()
 {
     PresetActionOverlay::visibilityChanged();
 
-    if (isVisible())
-        nameEditor.grabKeyboardFocus();
-    else
+    if (! isVisible())
         closeOverwriteConfirmation();
+}
+
+std::vector<juce::Component*> SavePresetOverlay::getKeyboardOrder()
+{
+    return { &nameEditor, &cancelButton, &okButton };
+}
+
+// The name field, or the question asked over it.
+void SavePresetOverlay::takeKeyboard()
+{
+    if (overwriteOverlay.isVisible())
+        overwriteOverlay.grabKeyboardFocus();
+    else
+        nameEditor.grabKeyboardFocus();
 }
 
 void SavePresetOverlay::paint (juce::Graphics& g)
@@ -134,8 +146,9 @@ void SavePresetOverlay::confirm()
     if (name.isEmpty())
         return;
 
-    // Case-sensitive, as file names are here: "bass" beside "Bass" is a new preset.
-    if (presetManager.getUserPresetNames().contains (name))
+    // The file system decides what the name replaces: "bass" is a new preset beside "Bass" where case counts,
+    // and "Bass" itself where it does not.
+    if (presetManager.userPresetExists (name))
         askToOverwrite (name);
     else
         save (name);
@@ -161,7 +174,7 @@ void SavePresetOverlay::closeOverwriteConfirmation()
     nameEditor.setEnabled (true);
 
     if (isShowing())
-        nameEditor.grabKeyboardFocus();
+        takeKeyboard();
 }
 
 void SavePresetOverlay::save (const juce::String& name)

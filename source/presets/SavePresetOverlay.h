@@ -38,6 +38,8 @@ private:
 
     void confirm() override;
     void cancel() override;
+    std::vector<juce::Component*> getKeyboardOrder() override;
+    void takeKeyboard() override;
     void checkName();
     void askToOverwrite (const juce::String& name);
     void closeOverwriteConfirmation();

@@ -1,4 +1,5 @@
 #include "PresetTestSupport.h"
+#include "presets/DeletePresetOverlay.h"
 #include "presets/PresetBox.h"
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
@@ -247,6 +248,76 @@ TEST_F (PresetBoxTest, TheListFollowsAHostRestoringAProjectWhileTheEditorIsOpen)
 
 // With a factory preset and a user preset of one name, the list shows the one that was loaded, and Delete acts
 // only on the user preset.
+// Stray files beside A, B and C: ".preset" (a copy of A) lists as "", which the box cannot hold, " .preset" as a
+// blank, "..preset" as ".". Whatever the user picks or steps to, the box loads and deletes what it shows.
+TEST_F (PresetBoxTest, StrayFileNamesNeverShiftWhatAnItemLoadsOrDeletes)
+{
+    const std::vector<std::pair<juce::String, float>> files {
+        { "A", 1.0f }, { "B", 2.0f }, { "C", 3.0f }, { "", 1.5f }, { " ", 2.5f }, { ".", 3.5f }
+    };
+    const juce::StringArray shown { ".", "A", "B", "C" };
+
+    const auto writeAll = [&]
+    {
+        for (const auto& [name, gain] : files)
+            writePreset (name, gain);
+    };
+    const auto gainOf = [&] (const juce::String& name)
+    {
+        for (const auto& [fileName, gain] : files)
+            if (fileName == name)
+                return gain;
+
+        return -1.0f;
+    };
+    const auto chooseByText = [this] (const juce::String& text)
+    {
+        for (int i = 0; i < box->presetList.getNumItems(); ++i)
+            if (box->presetList.getItemText (i) == text)
+                return choose (i);
+
+        FAIL() << "no item shows \"" << text << '"';
+    };
+
+    writeAll();
+    auto& presetBox = makeBox();
+    EXPECT_EQ (menuOf (presetBox.presetList),
+               (std::vector<std::string> { "# User", "---", "1 .", "2 A", "3 B", "4 C", "# Factory", "---" }));
+
+    for (int i = 0; i < shown.size(); ++i)
+    {
+        const auto& name = shown[i];
+        SCOPED_TRACE (("\"" + name + "\"").toStdString());
+
+        chooseByText (name);
+        EXPECT_EQ (manager().getCurrentPreset(), name);
+        EXPECT_EQ (presetBox.presetList.getText(), name);
+        EXPECT_FLOAT_EQ (inGain(), gainOf (name));
+
+        for (const auto forward : { true, false })
+        {
+            chooseByText (name);
+            click (forward ? presetBox.nextButton : presetBox.previousButton);
+            const auto& expected = shown[(i + (forward ? 1 : shown.size() - 1)) % shown.size()];
+            EXPECT_EQ (presetBox.presetList.getText(), expected) << (forward ? "next" : "previous");
+            EXPECT_EQ (manager().getCurrentPreset(), expected);
+            EXPECT_FLOAT_EQ (inGain(), gainOf (expected));
+        }
+
+        chooseByText (name);
+        DeletePresetOverlay question (presetBox, manager());
+        question.open();
+        ASSERT_TRUE (question.isVisible());
+        click (question.okButton);
+
+        for (const auto& [fileName, gain] : files)
+            EXPECT_EQ (presetFile (fileName).existsAsFile(), fileName != name) << '"' << fileName << '"';
+
+        writeAll();
+        presetBox.refreshPresetList();
+    }
+}
+
 TEST_F (PresetBoxTest, AFactoryPresetIsShownAsOneAndCannotBeDeleted)
 {
     writePreset ("Warm", 1.0f);

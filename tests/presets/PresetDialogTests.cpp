@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <typeinfo>
 #include <optional>
 #include <thread>
 
@@ -14,6 +15,15 @@ namespace
     using namespace presets_test;
 
     const juce::String emoji = juce::CharPointer_UTF8 ("\xf0\x9f\x8e\xb9");
+
+    int indexOfItemShowing (const juce::ComboBox& list, const juce::String& text)
+    {
+        for (int i = 0; i < list.getNumItems(); ++i)
+            if (list.getItemText (i) == text)
+                return i;
+
+        return -1;
+    }
 
     // The dialogs as the user meets them: the editor's preset parts on the screen, a real preset folder, keys
     // and clicks through the window.
@@ -53,6 +63,42 @@ namespace
         }
 
         juce::StringArray filesInFolder() const { return presets_test::fileNamesIn (folder); }
+
+        // Presses each key in turn and checks where the keyboard then is.
+        void expectKeyboardPath (const std::vector<std::pair<juce::KeyPress, juce::Component*>>& path)
+        {
+            for (const auto& [key, expected] : path)
+            {
+                rig.press (key);
+                dispatchPendingMessages();
+                EXPECT_TRUE (expected->hasKeyboardFocus (false))
+                    << "after " << key.getTextDescription() << " the keyboard is on a "
+                    << (focused() != nullptr ? typeid (*focused()).name() : "nothing");
+            }
+        }
+
+        // Opens a dialog while a control beneath takes the keyboard: as the window does when it is activated
+        // again and hands focus back to the component that had it before, and directly.
+        void expectKeyboardKeptFromBeneath (juce::Component& keeper, const std::function<void()> openDialog)
+        {
+            rig.box.nextButton.grabKeyboardFocus();
+            rig.getPeer()->handleFocusLoss();
+            openDialog();
+            rig.getPeer()->handleFocusGain();
+            dispatchPendingMessages();
+            EXPECT_TRUE (keeper.hasKeyboardFocus (false)) << "handed back by the window";
+
+            rig.box.nextButton.grabKeyboardFocus();
+            dispatchPendingMessages();
+            EXPECT_TRUE (keeper.hasKeyboardFocus (false)) << "taken directly";
+        }
+
+        static juce::Component* focused() { return juce::Component::getCurrentlyFocusedComponent(); }
+
+        const juce::KeyPress tab { juce::KeyPress::tabKey };
+        const juce::KeyPress shiftTab { juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0 };
+        const juce::KeyPress returnKey { juce::KeyPress::returnKey };
+        const juce::KeyPress escapeKey { juce::KeyPress::escapeKey };
 
         TemporaryUserHome userHome;
         PluginProcessor processor;
@@ -194,6 +240,28 @@ TEST_F (PresetDialogTest, ANameDifferingOnlyInLetterCaseIsSavedWithoutAsking)
     EXPECT_EQ (filesInFolder(), (juce::StringArray { "Bass.preset", "bass.preset" }));
 }
 
+// Where the folder's listing does not show a file that is there, saving under its name still asks first: on a
+// file system that ignores case, "vocals" finds "Vocals.preset", which the listing shows under its own name. A
+// folder that can be entered but not listed stands in for one, as this machine has no such file system.
+TEST_F (PresetDialogTest, OverwritingAsksWheneverTheFileIsThereThoughTheListingMissesIt)
+{
+    givenPreset ("Vocals", 2.0f);
+    *processor.inGainParam = 3.0f;
+    openSaveDialog();
+
+    ScopedUnlistableFolder unlistable (folder);
+    ASSERT_TRUE (unlistable.isBinding());
+    ASSERT_TRUE (presets.getUserPresetNames().isEmpty());
+    rig.click (save.okButton);
+
+    EXPECT_TRUE (save.overwriteOverlay.isVisible());
+    EXPECT_FLOAT_EQ (savedInGain ("Vocals"), 2.0f);
+
+    rig.click (save.overwriteOverlay.okButton);
+    EXPECT_FALSE (save.isVisible());
+    EXPECT_FLOAT_EQ (savedInGain ("Vocals"), 3.0f);
+}
+
 TEST_F (PresetDialogTest, OverwritingAsksFirstAndSavesTheNameThatWasAskedAbout)
 {
     auto& overwrite = save.overwriteOverlay;
@@ -252,9 +320,6 @@ TEST_F (PresetDialogTest, CancellingTheOverwriteGivesUpTheWholeSave)
 
 TEST_F (PresetDialogTest, ReturnMeansOkAndEscapeMeansCancelInEveryDialog)
 {
-    const auto returnKey = juce::KeyPress (juce::KeyPress::returnKey);
-    const auto escapeKey = juce::KeyPress (juce::KeyPress::escapeKey);
-
     // Save dialog.
     openSaveDialog();
     rig.type ("Lead");
@@ -296,6 +361,103 @@ TEST_F (PresetDialogTest, ReturnMeansOkAndEscapeMeansCancelInEveryDialog)
     rig.press (returnKey);
     EXPECT_FALSE (remove.isVisible());
     EXPECT_FALSE (presetFile ("Lead").exists());
+}
+
+// Save, type "Mine", Tab, Tab, Return: the keyboard never leaves the dialog, and Return saves the values set
+// before Save under "Mine", loading nothing.
+TEST_F (PresetDialogTest, TheSaveDialogKeepsTheKeyboard)
+{
+    auto& field = save.nameEditor;
+    givenPreset ("A", 1.0f);
+    givenPreset ("B", 2.0f);
+    *processor.inGainParam = 1.74f;
+
+    openSaveDialog();
+    field.clear();
+    rig.type ("Mine");
+    expectKeyboardPath ({ { tab, &save.cancelButton }, { tab, &save.okButton }, { tab, &field }, { shiftTab, &save.okButton },
+                          { shiftTab, &save.cancelButton }, { shiftTab, &field }, { tab, &save.cancelButton } });
+    expectKeyboardPath ({ { tab, &save.okButton } });
+    rig.press (returnKey);
+    dispatchPendingMessages();
+
+    EXPECT_FALSE (save.isVisible());
+    EXPECT_EQ (filesInFolder(), (juce::StringArray { "A.preset", "B.preset", "Mine.preset" }));
+    EXPECT_FLOAT_EQ (savedInGain ("Mine"), 1.74f);
+    EXPECT_FLOAT_EQ (processor.inGainParam->get(), 1.74f);
+    EXPECT_EQ (presets.getCurrentPreset(), "Mine");
+
+    // Escape closes the dialog only if it reaches it, and a key on the arrow beneath would load another preset.
+    expectKeyboardKeptFromBeneath (field, [this] { openSaveDialog(); });
+    rig.press (escapeKey);
+    dispatchPendingMessages();
+    EXPECT_FALSE (save.isVisible());
+    EXPECT_EQ (presets.getCurrentPreset(), "Mine");
+}
+
+// Tab moves only between the question's own buttons, never to the save dialog under it, and Return answers the
+// button the keyboard rests on.
+TEST_F (PresetDialogTest, TheOverwriteQuestionKeepsTheKeyboard)
+{
+    auto& overwrite = save.overwriteOverlay;
+    givenPreset ("Bass", 2.0f);
+    *processor.inGainParam = 3.0f;
+
+    const auto askToOverwrite = [this, &overwrite]
+    {
+        openSaveDialog();
+        rig.press (returnKey);
+        ASSERT_TRUE (overwrite.isVisible());
+    };
+
+    askToOverwrite();
+    expectKeyboardPath ({ { tab, &overwrite.cancelButton }, { tab, &overwrite.okButton }, { tab, &overwrite.cancelButton },
+                          { shiftTab, &overwrite.okButton }, { shiftTab, &overwrite.cancelButton } });
+
+    save.cancelButton.grabKeyboardFocus();
+    dispatchPendingMessages();
+    EXPECT_TRUE (overwrite.hasKeyboardFocus (false)) << "taken by the save dialog's own button";
+
+    expectKeyboardPath ({ { tab, &overwrite.cancelButton } });
+    rig.press (returnKey);
+    dispatchPendingMessages();
+    EXPECT_FALSE (save.isVisible());
+    EXPECT_FLOAT_EQ (savedInGain ("Bass"), 2.0f);
+
+    expectKeyboardKeptFromBeneath (overwrite, askToOverwrite);
+    expectKeyboardPath ({ { shiftTab, &overwrite.okButton } });
+    rig.press (returnKey);
+    dispatchPendingMessages();
+    EXPECT_FALSE (save.isVisible());
+    EXPECT_FLOAT_EQ (savedInGain ("Bass"), 3.0f);
+}
+
+TEST_F (PresetDialogTest, TheDeleteQuestionKeepsTheKeyboard)
+{
+    givenPreset ("Drums", 2.0f);
+    givenPreset ("Bass", 2.0f);
+
+    const auto askToDelete = [this]
+    {
+        rig.click (rig.box.deleteButton);
+        ASSERT_TRUE (remove.isVisible());
+    };
+
+    askToDelete();
+    expectKeyboardPath ({ { tab, &remove.cancelButton }, { tab, &remove.okButton }, { tab, &remove.cancelButton },
+                          { shiftTab, &remove.okButton }, { shiftTab, &remove.cancelButton } });
+    rig.press (returnKey);
+    dispatchPendingMessages();
+    EXPECT_FALSE (remove.isVisible());
+    EXPECT_EQ (filesInFolder(), (juce::StringArray { "Bass.preset", "Drums.preset" }));
+
+    expectKeyboardKeptFromBeneath (remove, askToDelete);
+    expectKeyboardPath ({ { tab, &remove.cancelButton }, { tab, &remove.okButton } });
+    rig.press (returnKey);
+    dispatchPendingMessages();
+    EXPECT_FALSE (remove.isVisible());
+    EXPECT_EQ (filesInFolder(), juce::StringArray { "Drums.preset" });
+    EXPECT_EQ (presets.getCurrentPreset(), "");
 }
 
 TEST_F (PresetDialogTest, AFailedSaveKeepsTheDialogOpenAndSaysSo)
@@ -379,6 +541,60 @@ TEST_F (PresetDialogTest, AFailedOverwriteReturnsToTheDialogWithTheNote)
     EXPECT_TRUE (save.nameEditor.isEnabled());
     EXPECT_TRUE (save.nameEditor.hasKeyboardFocus (false));
     EXPECT_EQ (presetFile ("Keep").loadFileAsString(), before);
+}
+
+// Another instance saves B and a file manager removes A while the editor is open: the list shows both changes
+// as soon as it opens. A preset removed while the list is open cannot be loaded: choosing it reads the folder
+// again and keeps the current preset. The arrows step through the folder as it is, too.
+TEST_F (PresetDialogTest, TheListReadsTheFolderAgainWhenItOpens)
+{
+    auto& list = rig.box.presetList;
+    const auto writeOutside = [this] (const juce::String& name, float inGain)
+    {
+        ASSERT_TRUE (presetFile (name).replaceWithText (makePreset (name, { { ParameterIds::inGain, inGain } }).toXmlString()));
+    };
+    const auto itemTexts = [&list]
+    {
+        juce::StringArray texts;
+
+        for (int i = 0; i < list.getNumItems(); ++i)
+            texts.add (list.getItemText (i));
+
+        return texts;
+    };
+    // What the open list's menu does with the item the user picks.
+    const auto pick = [&list] (const juce::String& text)
+    {
+        const auto id = list.getItemId (indexOfItemShowing (list, text));
+        list.hidePopup();
+        list.setSelectedId (id);
+        dispatchPendingMessages();
+    };
+
+    givenPreset ("A", 1.0f);
+    givenPreset ("C", 3.0f);
+    writeOutside ("B", 2.0f);
+    ASSERT_TRUE (presetFile ("A").deleteFile());
+
+    list.showPopup();
+    ASSERT_TRUE (dispatchUntil ([&list] { return list.isPopupActive(); }));
+    EXPECT_EQ (itemTexts(), (juce::StringArray { "B", "C" }));
+    pick ("B");
+    EXPECT_EQ (presets.getCurrentPreset(), "B");
+    EXPECT_FLOAT_EQ (processor.inGainParam->get(), 2.0f);
+
+    list.showPopup();
+    ASSERT_TRUE (presetFile ("C").deleteFile());
+    pick ("C");
+    EXPECT_EQ (presets.getCurrentPreset(), "B");
+    EXPECT_EQ (list.getText(), "B");
+    EXPECT_EQ (itemTexts(), juce::StringArray { "B" });
+    EXPECT_FLOAT_EQ (processor.inGainParam->get(), 2.0f);
+
+    writeOutside ("D", 3.5f);
+    rig.click (rig.box.nextButton);
+    EXPECT_EQ (presets.getCurrentPreset(), "D");
+    EXPECT_FLOAT_EQ (processor.inGainParam->get(), 3.5f);
 }
 
 TEST_F (PresetDialogTest, DeleteAsksAndOkDeletesWhileCancelKeeps)

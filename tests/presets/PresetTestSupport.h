@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <linux/capability.h>
 #include <linux/fs.h>
 #include <map>
 #include <optional>
@@ -17,6 +18,7 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace presets_test
@@ -169,6 +171,44 @@ namespace presets_test
 
         juce::File folder;
         bool immutable = false;
+    };
+
+    // Takes the read permission away from a folder for the object's lifetime, so it can be entered but not listed:
+    // a file in it is there for whoever names it, yet missing from every listing. Root reads any folder, so for
+    // root the calling thread also gives up that right meanwhile; isBinding says whether the listing is now closed.
+    class ScopedUnlistableFolder
+    {
+    public:
+        explicit ScopedUnlistableFolder (const juce::File& folderToClose)
+            : folder (folderToClose)
+        {
+            EXPECT_EQ (chmod (path(), 0300), 0);
+
+            if (isRoot() && syscall (SYS_capget, &header, saved) == 0)
+            {
+                __user_cap_data_struct reduced[2] { saved[0], saved[1] };
+                reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+                capabilitiesReduced = syscall (SYS_capset, &header, reduced) == 0;
+            }
+        }
+
+        ~ScopedUnlistableFolder()
+        {
+            if (capabilitiesReduced)
+                syscall (SYS_capset, &header, saved);
+
+            chmod (path(), 0755);
+        }
+
+        bool isBinding() const { return folder.findChildFiles (juce::File::findFiles, false).isEmpty(); }
+
+    private:
+        const char* path() const { return folder.getFullPathName().toRawUTF8(); }
+
+        juce::File folder;
+        __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
+        __user_cap_data_struct saved[2] {};
+        bool capabilitiesReduced = false;
     };
 
     // A preset tree as preset files and factory trees hold it, with only the given parameters.
