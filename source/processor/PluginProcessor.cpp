@@ -11,6 +11,8 @@
 
 #include <xsimd/xsimd.hpp>
 
+#include <limits>
+
 namespace
 {
     const juce::String productName = "Corvan Limit";
@@ -50,15 +52,18 @@ namespace
 
     // Hard clip at full scale, then the dry/wet mix with the dry copy, in one vectorised pass.
     // Without a dry signal only the clip is left: wet * 1 + dry * 0 is the clipped sample itself for any finite dry.
+    // A wet sample that is not finite is clipped to silence: min and max alone would make full scale of a NaN.
     void clipAndMix (float* wet, const float* dry, size_t numSamples, float wetGain, float dryGain) noexcept
     {
         using Batch = xsimd::batch<float>;
-        const Batch one (1.0f), minusOne (-1.0f);
+        const Batch one (1.0f), minusOne (-1.0f), largest (std::numeric_limits<float>::max()), silence (0.0f);
         size_t i = 0;
 
         for (; i + Batch::size <= numSamples; i += Batch::size)
         {
-            const auto clipped = xsimd::max (minusOne, xsimd::min (Batch::load_unaligned (wet + i), one));
+            const auto sample = Batch::load_unaligned (wet + i);
+            const auto clipped = xsimd::select (xsimd::abs (sample) <= largest,
+                xsimd::max (minusOne, xsimd::min (sample, one)), silence);
 
             if (dry == nullptr)
                 clipped.store_unaligned (wet + i);
@@ -68,7 +73,7 @@ namespace
 
         for (; i < numSamples; ++i)
         {
-            const auto clipped = juce::jmax (-1.0f, juce::jmin (wet[i], 1.0f));
+            const auto clipped = OutputShaping::silenceIfNotFinite (wet[i], juce::jmax (-1.0f, juce::jmin (wet[i], 1.0f)));
             wet[i] = dry == nullptr ? clipped : clipped * wetGain + dry[i] * dryGain;
         }
     }
