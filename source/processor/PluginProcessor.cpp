@@ -173,6 +173,11 @@ void PluginProcessor::prepareToPlay (double sampleRate, int hostBlockSize)
     loudnessBlockCounter = 0;
     loudnessBatchLength = 0;
     preparedBlockSize = samplesPerBlock;
+
+    bypassScratch.setSize (LatencyDelay::numChannels, samplesPerBlock);
+
+    // Like the oversampler's state, the bypass history starts from silence.
+    bypassDelay.reset();
 }
 
 void PluginProcessor::releaseResources()
@@ -185,6 +190,40 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 {
     const juce::ScopedNoDenormals noDenormals;
 
+    // Ready for a switch to bypass at the end of this block.
+    bypassDelay.remember (buffer);
+    processChain (buffer, true);
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    // The chain goes on with a copy of the input, so that its filters and stages hold the recent audio and a switch
+    // back goes on from it. What the chain measures is not published: the meters show what is heard.
+    if (buffer.getNumChannels() >= LatencyDelay::numChannels && bypassScratch.getNumSamples() > 0)
+    {
+        for (int start = 0; start < buffer.getNumSamples(); start += bypassScratch.getNumSamples())
+        {
+            const auto length = juce::jmin (bypassScratch.getNumSamples(), buffer.getNumSamples() - start);
+            juce::AudioBuffer<float> part (bypassScratch.getArrayOfWritePointers(), LatencyDelay::numChannels, length);
+
+            for (int channel = 0; channel < LatencyDelay::numChannels; ++channel)
+                part.copyFrom (channel, 0, buffer, channel, start, length);
+
+            processChain (part, false);
+        }
+    }
+
+    // As late as the processed signal, so that the host's compensation lines both up.
+    bypassDelay.delay (buffer, getLatencySamples());
+
+    for (int channel = LatencyDelay::numChannels; channel < buffer.getNumChannels(); ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
+}
+
+void PluginProcessor::processChain (juce::AudioBuffer<float>& buffer, bool publishes) noexcept
+{
     // Nothing to limit with: silence, never the unlimited input.
     if (oversampling == nullptr || buffer.getNumChannels() < 2)
     {
@@ -196,7 +235,7 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
     if (numSamples <= preparedBlockSize)
     {
-        processPreparedBlock (buffer);
+        processPreparedBlock (buffer, publishes);
         return;
     }
 
@@ -205,11 +244,11 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     {
         juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
             juce::jmin (preparedBlockSize, numSamples - start));
-        processPreparedBlock (part);
+        processPreparedBlock (part, publishes);
     }
 }
 
-void PluginProcessor::processPreparedBlock (juce::AudioBuffer<float>& buffer) noexcept
+void PluginProcessor::processPreparedBlock (juce::AudioBuffer<float>& buffer, bool publishes) noexcept
 {
     const auto numSamples = buffer.getNumSamples();
     refreshUnitSettings();
@@ -219,9 +258,13 @@ void PluginProcessor::processPreparedBlock (juce::AudioBuffer<float>& buffer) no
 
     const auto* left = buffer.getReadPointer (0);
     const auto* right = buffer.getReadPointer (1);
-    inputLevelLeft.exchange (rmsLevel (left, numSamples));
-    inputLevelRight.exchange (rmsLevel (right, numSamples));
-    inputAnalyzerFifo.pushStereoMean (left, right, numSamples);
+
+    if (publishes)
+    {
+        inputLevelLeft.exchange (rmsLevel (left, numSamples));
+        inputLevelRight.exchange (rmsLevel (right, numSamples));
+        inputAnalyzerFifo.pushStereoMean (left, right, numSamples);
+    }
 
     applyWidth (buffer);
     const auto ceiling = stereoCeilingParam->get();
@@ -239,6 +282,9 @@ void PluginProcessor::processPreparedBlock (juce::AudioBuffer<float>& buffer) no
 
     for (auto* smoother : { &inputGainSmoother, &outputGainSmoother })
         FiniteState::restIfNotFinite (*smoother);
+
+    if (! publishes)
+        return;
 
     gainReduction.exchange (limiterChain.unitGainReduction.load());
 
