@@ -11,6 +11,8 @@
 
 #include <xsimd/xsimd.hpp>
 
+#include <limits>
+
 namespace
 {
     const juce::String productName = "Corvan Limit";
@@ -50,15 +52,18 @@ namespace
 
     // Hard clip at full scale, then the dry/wet mix with the dry copy, in one vectorised pass.
     // Without a dry signal only the clip is left: wet * 1 + dry * 0 is the clipped sample itself for any finite dry.
+    // A wet sample that is not finite is clipped to silence: min and max alone would make full scale of a NaN.
     void clipAndMix (float* wet, const float* dry, size_t numSamples, float wetGain, float dryGain) noexcept
     {
         using Batch = xsimd::batch<float>;
-        const Batch one (1.0f), minusOne (-1.0f);
+        const Batch one (1.0f), minusOne (-1.0f), largest (std::numeric_limits<float>::max()), silence (0.0f);
         size_t i = 0;
 
         for (; i + Batch::size <= numSamples; i += Batch::size)
         {
-            const auto clipped = xsimd::max (minusOne, xsimd::min (Batch::load_unaligned (wet + i), one));
+            const auto sample = Batch::load_unaligned (wet + i);
+            const auto clipped = xsimd::select (xsimd::abs (sample) <= largest,
+                xsimd::max (minusOne, xsimd::min (sample, one)), silence);
 
             if (dry == nullptr)
                 clipped.store_unaligned (wet + i);
@@ -68,7 +73,7 @@ namespace
 
         for (; i < numSamples; ++i)
         {
-            const auto clipped = juce::jmax (-1.0f, juce::jmin (wet[i], 1.0f));
+            const auto clipped = OutputShaping::silenceIfNotFinite (wet[i], juce::jmax (-1.0f, juce::jmin (wet[i], 1.0f)));
             wet[i] = dry == nullptr ? clipped : clipped * wetGain + dry[i] * dryGain;
         }
     }
@@ -168,6 +173,11 @@ void PluginProcessor::prepareToPlay (double sampleRate, int hostBlockSize)
     loudnessBlockCounter = 0;
     loudnessBatchLength = 0;
     preparedBlockSize = samplesPerBlock;
+
+    bypassScratch.setSize (LatencyDelay::numChannels, samplesPerBlock);
+
+    // Like the oversampler's state, the bypass history starts from silence.
+    bypassDelay.reset();
 }
 
 void PluginProcessor::releaseResources()
@@ -180,6 +190,40 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 {
     const juce::ScopedNoDenormals noDenormals;
 
+    // Ready for a switch to bypass at the end of this block.
+    bypassDelay.remember (buffer);
+    processChain (buffer, true);
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    // The chain goes on with a copy of the input, so that its filters and stages hold the recent audio and a switch
+    // back goes on from it. What the chain measures is not published: the meters show what is heard.
+    if (buffer.getNumChannels() >= LatencyDelay::numChannels && bypassScratch.getNumSamples() > 0)
+    {
+        for (int start = 0; start < buffer.getNumSamples(); start += bypassScratch.getNumSamples())
+        {
+            const auto length = juce::jmin (bypassScratch.getNumSamples(), buffer.getNumSamples() - start);
+            juce::AudioBuffer<float> part (bypassScratch.getArrayOfWritePointers(), LatencyDelay::numChannels, length);
+
+            for (int channel = 0; channel < LatencyDelay::numChannels; ++channel)
+                part.copyFrom (channel, 0, buffer, channel, start, length);
+
+            processChain (part, false);
+        }
+    }
+
+    // As late as the processed signal, so that the host's compensation lines both up.
+    bypassDelay.delay (buffer, getLatencySamples());
+
+    for (int channel = LatencyDelay::numChannels; channel < buffer.getNumChannels(); ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
+}
+
+void PluginProcessor::processChain (juce::AudioBuffer<float>& buffer, bool publishes) noexcept
+{
     // Nothing to limit with: silence, never the unlimited input.
     if (oversampling == nullptr || buffer.getNumChannels() < 2)
     {
@@ -191,7 +235,7 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 
     if (numSamples <= preparedBlockSize)
     {
-        processPreparedBlock (buffer);
+        processPreparedBlock (buffer, publishes);
         return;
     }
 
@@ -200,11 +244,11 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     {
         juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
             juce::jmin (preparedBlockSize, numSamples - start));
-        processPreparedBlock (part);
+        processPreparedBlock (part, publishes);
     }
 }
 
-void PluginProcessor::processPreparedBlock (juce::AudioBuffer<float>& buffer) noexcept
+void PluginProcessor::processPreparedBlock (juce::AudioBuffer<float>& buffer, bool publishes) noexcept
 {
     const auto numSamples = buffer.getNumSamples();
     refreshUnitSettings();
@@ -214,9 +258,13 @@ void PluginProcessor::processPreparedBlock (juce::AudioBuffer<float>& buffer) no
 
     const auto* left = buffer.getReadPointer (0);
     const auto* right = buffer.getReadPointer (1);
-    inputLevelLeft.exchange (rmsLevel (left, numSamples));
-    inputLevelRight.exchange (rmsLevel (right, numSamples));
-    inputAnalyzerFifo.pushStereoMean (left, right, numSamples);
+
+    if (publishes)
+    {
+        inputLevelLeft.exchange (rmsLevel (left, numSamples));
+        inputLevelRight.exchange (rmsLevel (right, numSamples));
+        inputAnalyzerFifo.pushStereoMean (left, right, numSamples);
+    }
 
     applyWidth (buffer);
     const auto ceiling = stereoCeilingParam->get();
@@ -234,6 +282,9 @@ void PluginProcessor::processPreparedBlock (juce::AudioBuffer<float>& buffer) no
 
     for (auto* smoother : { &inputGainSmoother, &outputGainSmoother })
         FiniteState::restIfNotFinite (*smoother);
+
+    if (! publishes)
+        return;
 
     gainReduction.exchange (limiterChain.unitGainReduction.load());
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/HalfBandOversampler.h"
+#include "dsp/LatencyDelay.h"
 #include "dsp/LimiterChain.h"
 #include "dsp/LoudnessAnalyzer.h"
 #include "processor/CorvanEffectProcessor.h"
@@ -26,6 +27,8 @@ public:
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
     using juce::AudioProcessor::processBlock;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;
@@ -106,7 +109,9 @@ public:
     static constexpr int blocksPerLoudnessBatch = 50;
 
 private:
-    void processPreparedBlock (juce::AudioBuffer<float>& buffer) noexcept;
+    // The whole chain in place; only a chain that publishes feeds the meters, the analyser and the loudness batch.
+    void processChain (juce::AudioBuffer<float>& buffer, bool publishes) noexcept;
+    void processPreparedBlock (juce::AudioBuffer<float>& buffer, bool publishes) noexcept;
     void refreshUnitSettings() noexcept;
     void applyWidth (juce::AudioBuffer<float>& buffer) const noexcept;
     void limitOversampled (const juce::AudioBuffer<float>& input) noexcept;
@@ -117,6 +122,11 @@ private:
     // this size.
     int preparedBlockSize = 0;
     static constexpr int minimumBlockSize = 64;
+
+    // The recent input, which both the processed and the bypassed path keep up to date, and the copy of the input
+    // that the chain processes while bypassed.
+    LatencyDelay bypassDelay;
+    juce::AudioBuffer<float> bypassScratch;
 
     // Samples per channel collected in the loudness batch so far: its blocks follow one another whatever their lengths.
     int loudnessBatchLength = 0;

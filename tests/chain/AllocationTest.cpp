@@ -57,9 +57,9 @@ protected:
     std::atomic<int> blocksPopped { 0 };
 };
 
-// After each preparation, many blocks of varying length, reset requests and batch analyses included, allocate
-// nothing; parameters change between blocks as a host's automation would, and halfway through the host prepares
-// again for longer blocks, as the wrapper does on the audio thread before a block longer than any before.
+// After each preparation, many blocks of varying length, reset requests, batch analyses and bypassed stretches
+// included, allocate nothing; parameters change between blocks as a host's automation would, and halfway through
+// the host prepares again for longer blocks, as the wrapper does on the audio thread before a block longer than any before.
 TEST_P (ProcessBlockAllocationTest, AllocatesNothingOncePrepared)
 {
     using namespace ParameterIds;
@@ -122,7 +122,13 @@ TEST_P (ProcessBlockAllocationTest, AllocatesNothingOncePrepared)
 
         {
             const CountedAllocations counted;
-            rig.processor.processBlock (block, midi);
+
+            // Stretches of the host's Bypass, in which the chain runs on a copy of the input.
+            if ((index / 7) % 3 == 2)
+                rig.processor.processBlockBypassed (block, midi);
+            else
+                rig.processor.processBlock (block, midi);
+
             allocationsWhileProcessing += counted.count();
         }
 

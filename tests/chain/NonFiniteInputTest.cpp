@@ -7,9 +7,9 @@
 #include <limits>
 #include <vector>
 
-// One non-finite input sample may spoil the block it arrives in, never a later one: the chain's recursive state
-// goes back to rest at the end of that block, and the output stage turns what is not finite into silence. Each
-// case runs beside a twin that gets the same programme without the bad sample.
+// Non-finite input samples may spoil the blocks they arrive in, never a later one: the chain's recursive state
+// goes back to rest at the end of each such block, and what is not finite leaves as silence, never as full scale.
+// Each case runs beside a twin that gets the same programme without the bad samples.
 namespace
 {
     using namespace ParameterIds;
@@ -18,10 +18,15 @@ namespace
     constexpr int blockSize = 256;
     constexpr int numBlocks = 250; // five loudness batches
     constexpr int badBlock = 60; // in the second batch
+    constexpr int burstStart = badBlock * blockSize + 100;
+    // Inside a burst the output is silent once the last good samples have left the filters.
+    constexpr int settleSamples = 64;
+    constexpr float silenceLevel = 1.0e-4f; // -80 dBFS
     constexpr int blocksPerBatch = PluginProcessor::blocksPerLoudnessBatch;
 
     struct BadSampleCase
     {
+        int burstLength;
         float value;
         bool normalType;
         bool midSide;
@@ -31,7 +36,7 @@ namespace
 
     std::ostream& operator<< (std::ostream& stream, const BadSampleCase& c)
     {
-        return stream << c.value << (c.normalType ? " Normal" : " Aggressive") << (c.midSide ? " mid/side" : " stereo")
+        return stream << c.burstLength << " x " << c.value << (c.normalType ? " Normal" : " Aggressive") << (c.midSide ? " mid/side" : " stereo")
                       << " DryWet " << c.dryWet << (c.clipping ? " clipping" : "");
     }
 
@@ -39,13 +44,15 @@ namespace
     {
         std::vector<BadSampleCase> cases;
 
-        for (const auto value : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                 -std::numeric_limits<float>::infinity() })
-            for (const auto normalType : { false, true })
-                for (const auto midSide : { false, true })
-                    for (const auto dryWet : { 1.0f, 0.5f })
-                        for (const auto clipping : { false, true })
-                            cases.push_back ({ value, normalType, midSide, dryWet, clipping });
+        // One sample, and a burst over three block boundaries.
+        for (const auto burstLength : { 1, 3 * blockSize })
+            for (const auto value : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                     -std::numeric_limits<float>::infinity() })
+                for (const auto normalType : { false, true })
+                    for (const auto midSide : { false, true })
+                        for (const auto dryWet : { 1.0f, 0.5f })
+                            for (const auto clipping : { false, true })
+                                cases.push_back ({ burstLength, value, normalType, midSide, dryWet, clipping });
 
         return cases;
     }
@@ -82,26 +89,42 @@ TEST_P (NonFiniteInputTest, SpoilsAtMostItsOwnBlock)
     configure (clean, param);
     const auto ceiling = spoiled.processor.stereoCeilingParam->get();
     const auto programme = chaintest::pinkNoise (numBlocks * blockSize, 1.0f, 7);
+    const auto burstEnd = burstStart + param.burstLength;
+    const auto lastBadBlock = (burstEnd - 1) / blockSize;
 
     for (int index = 0; index < numBlocks; ++index)
     {
         auto input = chaintest::slice (programme, index * blockSize, blockSize);
         const auto expected = clean.process (input);
+        const auto blockStart = index * blockSize;
 
-        if (index == badBlock)
-            input.setSample (0, 100, param.value);
+        for (int i = juce::jmax (0, burstStart - blockStart); i < juce::jmin (blockSize, burstEnd - blockStart); ++i)
+            for (int channel = 0; channel < 2; ++channel)
+                input.setSample (channel, i, param.value);
 
         const auto output = spoiled.process (input);
 
-        // Never a sample that is not finite or that passes the ceiling, not even in the spoiled block.
+        // Never a sample that is not finite or that passes the ceiling, not even in a spoiled block, and silence
+        // inside a burst.
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < blockSize; ++i)
             {
                 const auto sample = output.getSample (channel, i);
                 ASSERT_TRUE (std::isfinite (sample) && std::abs (sample) <= ceiling) << "block " << index << ": " << sample;
+
+                if (blockStart + i >= burstStart + settleSamples && blockStart + i < burstEnd)
+                {
+                    ASSERT_LE (std::abs (sample), silenceLevel) << "block " << index << ", sample " << i;
+                }
             }
 
-        if (index <= badBlock)
+        // What is lost in a spoiled block is lost to silence, never made louder.
+        if (index >= badBlock && index <= lastBadBlock)
+        {
+            ASSERT_LE (blockLevel (output), blockLevel (expected) * 1.001f) << "block " << index;
+        }
+
+        if (index <= lastBadBlock)
             continue;
 
         ASSERT_GT (blockLevel (output), 0.25f * blockLevel (expected)) << "block " << index;

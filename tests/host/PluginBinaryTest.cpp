@@ -229,7 +229,8 @@ TEST_P (PluginBinaryTest, ChunkFromOneInstanceRestoresEveryParameterIntoAnother)
     EXPECT_EQ (restoredChunk, chunk);
 }
 
-TEST_P (PluginBinaryTest, BypassedAudioPassesUnchanged)
+// Unchanged, and as late as the reported latency, which a host compensates in either state.
+TEST_P (PluginBinaryTest, BypassedAudioPassesUnchangedAsLateAsTheReportedLatency)
 {
     const auto instance = load();
     ASSERT_NE (instance, nullptr);
@@ -240,9 +241,17 @@ TEST_P (PluginBinaryTest, BypassedAudioPassesUnchanged)
     ASSERT_EQ (input.getNumChannels(), 2);
 
     const auto output = hosting::render (*instance, input, hostBlockSize, true);
+    hosting::runMessageLoopFor (50);
+    const auto latency = instance->getLatencySamples();
+    ASSERT_GT (latency, 0);
+    juce::AudioBuffer<float> delayedInput (2, input.getNumSamples());
+    delayedInput.clear();
+
+    for (int channel = 0; channel < 2; ++channel)
+        delayedInput.copyFrom (channel, latency, input, channel, 0, input.getNumSamples() - latency);
 
     EXPECT_EQ (instance->getBypassParameter()->getValue(), 1.0f);
-    EXPECT_EQ (hosting::maximumDifference (output, input), 0.0f);
+    EXPECT_EQ (hosting::maximumDifference (output, delayedInput), 0.0f);
 }
 
 TEST_P (PluginBinaryTest, ProcessesAudioExactlyAsTheProcessorDoesInProcess)
