@@ -74,10 +74,6 @@ void HostedPlugin::process (juce::AudioBuffer<float>& block)
         prepare (numSamples);
     }
 
-    // The host's audio passes through untouched while bypassed.
-    if (bypassed)
-        return;
-
     const juce::ScopedLock lock (processor->getCallbackLock());
 
     if (processor->isSuspended())
@@ -87,7 +83,13 @@ void HostedPlugin::process (juce::AudioBuffer<float>& block)
     }
 
     midi.clear();
-    processor->processBlock (block, midi);
+
+    // Like JUCE's wrappers, bypass hands the block to the processor's bypassed path, which passes the audio
+    // through as late as the latency it reports, so the host's compensation holds in both states.
+    if (bypassed)
+        processor->processBlockBypassed (block, midi);
+    else
+        processor->processBlock (block, midi);
 }
 
 juce::MemoryBlock HostedPlugin::saveChunk()

@@ -8,7 +8,7 @@
 #include <vector>
 
 // One plug-in instance driven through the life cycle that JUCE's AAX wrapper gives it: creation, initialisation at
-// the host's rate, audio blocks (re-preparing before a longer one, passing audio through while bypassed), state
+// the host's rate, audio blocks (re-preparing before a longer one, the bypassed path while bypassed), state
 // chunks, the editor window and uninitialisation. Host-side parameter values are mirrored as the wrapper reports them.
 class HostedPlugin : private juce::AudioProcessorListener
 {

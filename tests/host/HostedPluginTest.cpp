@@ -257,3 +257,22 @@ TEST_F (CorvanLimitHostTest, ProcessesEveryBlockSizeAHostHandsOverWithFiniteOutp
                 ASSERT_TRUE (std::isfinite (block.getSample (channel, i))) << numSamples;
     }
 }
+
+TEST_F (CorvanLimitHostTest, BypassedAudioComesOutAsLateAsTheReportedLatency)
+{
+    ASSERT_TRUE (plugin.initialise (48000.0).wasOk());
+    const auto latency = plugin.getProcessor().getLatencySamples();
+    ASSERT_GT (latency, 0);
+
+    plugin.setBypassed (true);
+    const auto input = rampBlock (256);
+    auto bypassed = input;
+    plugin.process (bypassed);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+        {
+            const auto expected = i < latency ? 0.0f : input.getSample (channel, i - latency);
+            ASSERT_EQ (bypassed.getSample (channel, i), expected) << channel << " " << i;
+        }
+}
