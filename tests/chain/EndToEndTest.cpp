@@ -57,7 +57,7 @@ TEST_P (LoudProgrammeTest, NeverLeavesASampleAboveTheCeiling)
     auto& instance = *plugin.instance;
 
     setPlainValue (instance, "Mode", 0.0f, 1.0f, param.midSide ? 1.0f : 0.0f);
-    setPlainValue (instance, "Limiter Type ", 0.0f, 1.0f, param.normalType ? 1.0f : 0.0f);
+    setPlainValue (instance, "Limiter Type", 0.0f, 1.0f, param.normalType ? 1.0f : 0.0f);
 
     for (const auto* threshold : { "Stereo Threshold", "Mid Threshold", "Side Threshold" })
         setPlainValue (instance, threshold, 0.1f, 1.0f, thresholdMinusSixDb);
