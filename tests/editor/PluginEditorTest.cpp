@@ -512,6 +512,41 @@ TEST_F (PluginEditorTest, ThresholdLineAndMarkersLieAtTheThresholdsLevelOnTheSca
     EXPECT_FLOAT_EQ (processor.stereoThreshParam->get(), range.start);
 }
 
+// On their scales the wheel still raises the threshold when turned up and lowers it when turned down, with Ctrl by
+// a shorter step.
+TEST_F (PluginEditorTest, ThresholdControlsWheelAlongTheirScalesWithTheFineStepTheSameWay)
+{
+    auto& section = editor->stereoSection;
+    const auto thresholdId = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::threshSuffix);
+    auto time = juce::Time::getCurrentTime();
+
+    for (juce::Slider* control : { static_cast<juce::Slider*> (section.thresholdSlider.get()),
+                                   static_cast<juce::Slider*> (section.meterThresholdTop.get()) })
+    {
+        for (const auto deltaY : { 0.2f, -0.2f })
+        {
+            const auto stepWith = [&] (juce::ModifierKeys mods)
+            {
+                set (thresholdId, 0.5f);
+                // Distinct times: the framework drops a second wheel event with the same time as a duplicate.
+                time += juce::RelativeTime::milliseconds (10);
+                const auto at = control->getLocalBounds().getCentre().toFloat();
+                control->mouseWheelMove ({ juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f,
+                                           0.0f, 0.0f, control, control, time, at, time, 1, false },
+                                         { 0.0f, deltaY, false, false, false });
+                return processor.stereoThreshParam->get() - 0.5f;
+            };
+
+            SCOPED_TRACE (testing::Message() << control->getName() << " " << deltaY);
+            const auto plain = stepWith ({});
+            const auto fine = stepWith (juce::ModifierKeys::ctrlModifier);
+            EXPECT_GT (plain * deltaY, 0.0f) << plain;
+            EXPECT_GT (fine * deltaY, 0.0f) << fine;
+            EXPECT_LT (std::abs (fine), std::abs (plain));
+        }
+    }
+}
+
 TEST (LimiterSection, ThresholdMarkersCoverTheMetersTopAndBottomFortyPercentAtAnySize)
 {
     PluginProcessor processor;
