@@ -190,7 +190,7 @@ int main()
                     continue;
 
                 setChoice (*instance, "Mode", midSide ? 1.0f : 0.0f);
-                setChoice (*instance, "Limiter Type ", normalType ? 1.0f : 0.0f);
+                setChoice (*instance, "Limiter Type", normalType ? 1.0f : 0.0f);
                 const auto factor = realTimeFactor (*instance, signal, blockSize);
                 const auto name = juce::String ("Corvan Limit (") + (midSide ? "mid/side, " : "stereo, ")
                                   + (normalType ? "Normal)" : "Aggressive)");

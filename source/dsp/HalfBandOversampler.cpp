@@ -51,6 +51,22 @@ HalfBandOversampler::HalfBandOversampler (const halfbandkernels::Kernels& kernel
     design (up, up.directSections, up.delayedSections, upTransitionWidth, upStopbandDb);
     design (down, halfbandkernels::compensationSection, halfbandkernels::compensationSection, downTransitionWidth, downStopbandDb);
 
+    // Without a fraction the allpass coefficient is 1, and at rest it then passes its input unchanged.
+    const auto fractionalDelay = latencyCompensation().fractionalDelay;
+    const auto alpha = (1.0f - fractionalDelay) / (1.0f + fractionalDelay);
+    down.direct[halfbandkernels::compensationSection] = alpha;
+    down.delayed[halfbandkernels::compensationSection] = alpha;
+}
+
+int HalfBandOversampler::getLatencyInSamples()
+{
+    // A property of the filter design alone, so it is known before any instance is prepared.
+    static const int latency = latencyCompensation().wholeLatency;
+    return latency;
+}
+
+HalfBandOversampler::LatencyCompensation HalfBandOversampler::latencyCompensation()
+{
     // The fractional delay that juce::dsp::Oversampling adds to round its latency up to whole samples.
     const juce::dsp::Oversampling<float> reference ((size_t) numChannels, 1,
         juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
@@ -63,12 +79,8 @@ HalfBandOversampler::HalfBandOversampler (const halfbandkernels::Kernels& kernel
         fractionalDelay += 1.0f;
 
     // The Thiran allpass keeps its fraction at 0.618 or more, taking whole samples from the delay when needed;
-    // here the fraction stays below 1.618, so no whole sample is left. Without a fraction its coefficient is 1,
-    // and at rest it then passes its input unchanged.
-    const auto alpha = (1.0f - fractionalDelay) / (1.0f + fractionalDelay);
-    down.direct[halfbandkernels::compensationSection] = alpha;
-    down.delayed[halfbandkernels::compensationSection] = alpha;
-    latencyInSamples = juce::roundToInt (latency + fractionalDelay);
+    // here the fraction stays below 1.618, so no whole sample is left.
+    return { fractionalDelay, juce::roundToInt (latency + fractionalDelay) };
 }
 
 void HalfBandOversampler::prepare (int maxHostBlockSize)

@@ -28,10 +28,18 @@ public:
     void processSamplesDown (juce::dsp::AudioBlock<float>& output) noexcept;
 
     // Host-rate samples by which the output trails the input, a whole number thanks to the compensation; the
-    // same for every sample rate.
-    int getLatencyInSamples() const noexcept { return latencyInSamples; }
+    // same for every sample rate and every instance, prepared or not.
+    static int getLatencyInSamples();
 
 private:
+    // The fractional delay of the compensating allpass, and the whole latency it rounds the filters' delay up to.
+    struct LatencyCompensation
+    {
+        float fractionalDelay;
+        int wholeLatency;
+    };
+    static LatencyCompensation latencyCompensation();
+
     // JUCE's half-band design in the cascade's first sections.
     template <typename CascadeType>
     static void design (CascadeType& cascade, size_t numDirect, size_t numDelayed, float normalisedTransitionWidth, float stopbandAmplitudeDb);
@@ -44,7 +52,6 @@ private:
     halfbandkernels::UpCascade up;
     halfbandkernels::DownCascade down;
     halfbandkernels::DownState downState;
-    int latencyInSamples = 0;
 
     juce::AudioBuffer<float> oversampled;
 };

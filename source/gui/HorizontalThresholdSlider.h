@@ -1,13 +1,13 @@
 #pragma once
 
+#include "gui/DecibelScaleSlider.h"
 #include "gui/LinearSliderLookAndFeel.h"
-#include "gui/SliderBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// A section's threshold marker over the horizontal level meter: a 2-pixel vertical line that follows the mouse
-// position.
-class HorizontalThresholdSlider : public SliderBase
+// A section's threshold marker over the horizontal level meter: a 2-pixel vertical line at the threshold's level on
+// the meter's decibel scale once the section lays that scale under it. The value follows the mouse position.
+class HorizontalThresholdSlider : public DecibelScaleSlider
 {
 public:
     HorizontalThresholdSlider (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId);

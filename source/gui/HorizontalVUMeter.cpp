@@ -20,7 +20,13 @@ void HorizontalVUMeter::paint (juce::Graphics& g)
     g.fillRect (0.0f, 0.0f, meterWidth, trackHeight);
     g.fillRect (0.0f, bottomTrackY, meterWidth, meterHeight - bottomTrackY);
 
+    const auto scale = getDecibelScale();
     g.setColour (barColour);
-    g.fillRect (0.0f, 0.0f, meterWidth * (1.0f - displayLeft / 100.0f), trackHeight);
-    g.fillRect (0.0f, bottomTrackY, meterWidth * (1.0f - displayRight / 100.0f), trackHeight);
+    g.fillRect (0.0f, 0.0f, scale.positionOf (-displayLeft), trackHeight);
+    g.fillRect (0.0f, bottomTrackY, scale.positionOf (-displayRight), trackHeight);
+}
+
+DecibelScale HorizontalVUMeter::getDecibelScale() const
+{
+    return DecibelScale::through (floorDecibels, 0.0f, 0.0f, meterWidth);
 }

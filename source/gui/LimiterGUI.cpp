@@ -81,4 +81,8 @@ void LimiterGUI::resized()
     const auto markerHeight = juce::jmin (meter.getHeight(), juce::roundToInt ((float) meter.getHeight() * markerShareOfMeter));
     meterThresholdTop->setBounds (meter.withHeight (markerHeight));
     meterThresholdBottom->setBounds (meter.withTrimmedTop (meter.getHeight() - markerHeight));
+
+    // The markers show the threshold where the meter shows that level.
+    for (auto* marker : { meterThresholdTop.get(), meterThresholdBottom.get() })
+        marker->setDecibelScale (levelMeter.getDecibelScale().movedBy ((float) (meter.getX() - marker->getX())));
 }

@@ -4,6 +4,7 @@
 #include "gui/RotaryKnob.h"
 #include "gui/SpectrumAnalyzer.h"
 #include "gui/TextLine.h"
+#include "gui/ThresholdSlider.h"
 #include "gui/VerticalSlider.h"
 #include "processor/ParameterIds.h"
 #include "processor/ParameterLayout.h"
@@ -181,6 +182,15 @@ void PluginEditor::resized()
         section->setBoundsRelative (0.1f, 0.08f, 0.8f, 0.85f);
 
     mainPanel.analyzer->setBoundsRelative (0.585f, 0.11f, 0.19f, 0.55f);
+
+    // Each section's threshold line lies at the threshold's level on the analyser's grid.
+    for (auto* section : { &stereoSection, &midSection, &sideSection })
+    {
+        auto& line = *section->thresholdSlider;
+        const auto analyserTop = line.getLocalPoint (mainPanel.analyzer.get(), juce::Point<int>()).y;
+        line.setDecibelScale (mainPanel.analyzer->getDecibelScale().movedBy ((float) analyserTop));
+    }
+
     midSideModeButton->setBoundsRelative (0.815f, 0.21f, 0.065f, 0.195f);
     midSideProcessButton->setBoundsRelative (0.815f, 0.475f, 0.065f, 0.195f);
     lufsMeter.setBoundsRelative (0.405f, 0.55f, 0.1f, 0.12f);

@@ -1,5 +1,7 @@
 #include "SliderBase.h"
 
+#include <cmath>
+
 SliderBase::SliderBase()
 {
     // No user key swaps into velocity mode, so Ctrl and Alt keep the drag absolute.
@@ -49,12 +51,23 @@ void SliderBase::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWhe
         return;
     }
 
-    // One write inside one gesture, so that automation records a single step.
-    auto range = getMaximum() - getMinimum();
-    auto step = (double) wheel.deltaY * dragSensitivity * range / fineDragSensitivity;
+    // The plain step's direction and a fraction of its size: the wheel read as the framework reads it, and the
+    // step taken along the travel, so that it stays smaller than the plain one on skewed and scaled controls too.
+    const auto amount = (std::abs (wheel.deltaX) > std::abs (wheel.deltaY) ? -wheel.deltaX : wheel.deltaY)
+                        * (wheel.isReversed ? -1.0f : 1.0f);
+    const auto value = getValue();
+    const auto proportion = valueToProportionOfLength (value) + (double) amount * dragSensitivity / fineDragSensitivity;
+    const auto delta = proportionOfLengthToValue (juce::jlimit (0.0, 1.0, proportion)) - value;
 
+    if (delta == 0.0)
+        return;
+
+    // At least one interval, as the plain step, so that a small turn is not snapped back to where it started.
+    const auto newValue = value + juce::jmax (getInterval(), std::abs (delta)) * (delta < 0.0 ? -1.0 : 1.0);
+
+    // One write inside one gesture, so that automation records a single step.
     ScopedDragNotification gesture (*this);
-    setValue (juce::jmin (getMaximum(), getValue() - step), juce::sendNotificationSync);
+    setValue (newValue, juce::sendNotificationSync);
 }
 
 void SliderBase::modifierKeysChanged (const juce::ModifierKeys& modifiers)

@@ -61,6 +61,17 @@ juce::Rectangle<int> SpectrumAnalyzer::getTraceArea() const
     return (trace * scale).getSmallestIntegerContainer();
 }
 
+DecibelScale SpectrumAnalyzer::getDecibelScale() const
+{
+    // As paint places the paths, whose levels run from the floor at the trace area's height to 0 dB at its top
+    // coordinate, both in physical pixels and counted from the analyser's top.
+    const auto scale = getDisplayScale();
+    const auto area = getTraceArea().toFloat();
+    const auto shift = (float) (area / scale).getSmallestIntegerContainer().getY() - traceRaise;
+    return DecibelScale::through (0.0f, area.getY() / scale + shift, SpectrumChannel::floorDecibels,
+                                  area.getHeight() / scale + shift);
+}
+
 void SpectrumAnalyzer::timerCallback()
 {
     if (! isShowing())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/DecibelScale.h"
 #include "gui/SpectrumChannel.h"
 #include "processor/SampleBlockFifo.h"
 
@@ -20,6 +21,9 @@ public:
     // Where the plot and, inside it, the traces lie: in physical pixels, at the scale of the analyser's display.
     juce::Rectangle<int> getPlotArea() const;
     juce::Rectangle<int> getTraceArea() const;
+
+    // Where the traces put each level, in y and logical pixels: the decibel grid of the artwork behind them.
+    DecibelScale getDecibelScale() const;
 
     void paint (juce::Graphics& g) override;
     void timerCallback() override;

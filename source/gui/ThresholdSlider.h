@@ -1,13 +1,14 @@
 #pragma once
 
+#include "gui/DecibelScaleSlider.h"
 #include "gui/LinearSliderLookAndFeel.h"
-#include "gui/SliderBase.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 // A section's threshold line over the spectrum analyser: a line across the full width with a rounded "Threshold"
-// tag. The value follows the mouse position.
-class ThresholdSlider : public SliderBase
+// tag, at the threshold's level on the analyser's decibel grid once the editor lays that scale under it. The value
+// follows the mouse position.
+class ThresholdSlider : public DecibelScaleSlider
 {
 public:
     ThresholdSlider (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId);

@@ -5,7 +5,6 @@
 namespace
 {
 constexpr int rampSteps = 5;
-constexpr float floorDecibels = -100.0f;
 constexpr float barCornerSize = 2.0f;
 
 const juce::Colour green { 0xff008000 };
@@ -15,7 +14,7 @@ const juce::Colour red { 0xffff0000 };
 // Whole decibels below full scale; silence, negative and NaN levels all read as the floor.
 float decibelsBelowFullScale (float level)
 {
-    const auto decibels = level > 0.0f ? juce::jmax (20.0f * std::log10 (level), floorDecibels) : floorDecibels;
+    const auto decibels = level > 0.0f ? juce::jmax (20.0f * std::log10 (level), VUMeter::floorDecibels) : VUMeter::floorDecibels;
     return (float) juce::roundToInt (-decibels);
 }
 

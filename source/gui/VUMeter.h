@@ -17,6 +17,9 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    // The lowest level shown: levels at or below it show no bar.
+    static constexpr float floorDecibels = -100.0f;
+
 protected:
     // Moves both bars one paint towards the current levels; the result is in displayLeft and displayRight.
     void updateDisplayValues();

@@ -120,7 +120,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     builder.addSection (midPrefix, "Mid");
     builder.addSection (sidePrefix, "Side");
     builder.layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { limiterType, versionHint },
-                                                                      "Limiter Type ", limiterTypeChoices, 0));
+                                                                      "Limiter Type", limiterTypeChoices, 0));
     builder.addFloat (outGain, "Output Gain", gainRange, 1.0f, gainAttributes());
     return std::move (builder.layout);
 }

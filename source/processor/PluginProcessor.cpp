@@ -125,6 +125,9 @@ PluginProcessor::PluginProcessor()
 {
     valueTreeState.state.setProperty (PresetManager::presetNameProperty, juce::String(), nullptr);
 
+    // Known before any preparation, and some hosts read it before preparing.
+    setLatencySamples (HalfBandOversampler::getLatencyInSamples());
+
     // Made last: it follows the parameter state's tree and its "presetName".
     presetManager = std::make_unique<PresetManager> (valueTreeState, factoryPresets);
 }
@@ -162,7 +165,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int hostBlockSize)
     oversampling->prepare (samplesPerBlock);
 
     // The host delays everything else by as much, so a parallel dry path stays aligned with ours.
-    setLatencySamples (oversampling->getLatencyInSamples());
+    setLatencySamples (HalfBandOversampler::getLatencyInSamples());
 
     const auto batchLength = blocksPerLoudnessBatch * samplesPerBlock;
     loudnessMeter.prepare (sampleRate, getTotalNumInputChannels(), batchLength);

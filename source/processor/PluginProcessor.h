@@ -98,8 +98,9 @@ public:
     LimiterChain limiterChain;
     LoudnessAnalyzer loudnessMeter;
 
-    // Momentary loudness of the last analysed batch in LUFS: written on the audio thread, read by the editor.
-    std::atomic<float> currentLoudness { 0.0f };
+    // Momentary loudness of the last analysed batch in LUFS, the analyser's silence value until the first batch:
+    // written on the audio thread, read by the editor.
+    std::atomic<float> currentLoudness { LoudnessAnalyzer::noMeasurement };
     juce::AudioBuffer<float> loudnessBatchBuffer;
     int loudnessBlockCounter = 0;
 

@@ -144,7 +144,7 @@ TEST_P (ProcessBlockAllocationTest, AllocatesNothingOncePrepared)
         analyser.join();
 
     EXPECT_EQ (allocationsWhileProcessing, 0);
-    EXPECT_NE (rig.processor.currentLoudness.load(), 0.0f);
+    EXPECT_NE (rig.processor.currentLoudness.load(), LoudnessAnalyzer::noMeasurement) << "a batch was analysed";
 
     // The queues went round several times over, so every slot was written after each preparation.
     if (param.reader == QueueReader::betweenBlocks)

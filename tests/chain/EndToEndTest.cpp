@@ -57,7 +57,7 @@ TEST_P (LoudProgrammeTest, NeverLeavesASampleAboveTheCeiling)
     auto& instance = *plugin.instance;
 
     setPlainValue (instance, "Mode", 0.0f, 1.0f, param.midSide ? 1.0f : 0.0f);
-    setPlainValue (instance, "Limiter Type ", 0.0f, 1.0f, param.normalType ? 1.0f : 0.0f);
+    setPlainValue (instance, "Limiter Type", 0.0f, 1.0f, param.normalType ? 1.0f : 0.0f);
 
     for (const auto* threshold : { "Stereo Threshold", "Mid Threshold", "Side Threshold" })
         setPlainValue (instance, threshold, 0.1f, 1.0f, thresholdMinusSixDb);
@@ -120,8 +120,10 @@ class ReportedLatencyTest : public testing::TestWithParam<LatencyCase>
 };
 
 // A host compensates what the plug-in reports: an impulse must come out exactly that many samples late, measured
-// by the centre of its response (its group delay at low frequencies), so a parallel dry path lines up.
-TEST_P (ReportedLatencyTest, IsTheDelayOfAnImpulseThroughThePlugIn)
+// by the centre of its response (its group delay at low frequencies), so a parallel dry path lines up. The host
+// reads it at once, without a message loop to deliver later changes: the VST3 host when it prepares (JUCE's reads
+// it after setupProcessing, before the plug-in's own preparation), the LV2 host from the latency port after a run.
+TEST_P (ReportedLatencyTest, IsTheDelayOfAnImpulseThroughThePlugInFromTheStart)
 {
     const auto& param = GetParam();
     hosting::PluginLoader loader;
@@ -129,6 +131,7 @@ TEST_P (ReportedLatencyTest, IsTheDelayOfAnImpulseThroughThePlugIn)
     ASSERT_NE (loaded.instance, nullptr) << loaded.error;
     auto& instance = *loaded.instance;
     ASSERT_TRUE (hosting::prepareStereo (instance, param.rate, blockSize));
+    const auto reportedWhenPrepared = instance.getLatencySamples();
 
     // Well below the first stage's -10 dB threshold in the oversampled key, so nothing is limited.
     constexpr int impulseAt = 1000;
@@ -140,11 +143,11 @@ TEST_P (ReportedLatencyTest, IsTheDelayOfAnImpulseThroughThePlugIn)
         input.setSample (channel, impulseAt, impulse);
 
     const auto output = hosting::render (instance, input, blockSize);
+    const auto reported = param.format == hosting::Format::vst3 ? reportedWhenPrepared : instance.getLatencySamples();
 
-    // The VST3 host hears of the change on the message thread, the LV2 host reads the plug-in's latency port
-    // after each run; both have done so now.
+    // Once the host has heard of every change, the figure is still the same.
     hosting::runMessageLoopFor (50);
-    const auto reported = instance.getLatencySamples();
+    EXPECT_EQ (instance.getLatencySamples(), reported);
     instance.releaseResources();
 
     for (int channel = 0; channel < 2; ++channel)

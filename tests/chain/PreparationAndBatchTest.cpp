@@ -170,7 +170,7 @@ TEST_F (LoudnessBatchTest, PreparingAgainDuringABatchStartsTheBatchAgain)
     for (int block = 0; block < 49; ++block)
     {
         processBlock (rig, 1024);
-        ASSERT_EQ (rig.processor.currentLoudness.load(), 0.0f) << "block " << block;
+        ASSERT_EQ (rig.processor.currentLoudness.load(), LoudnessAnalyzer::noMeasurement) << "block " << block;
     }
 
     processBlock (rig, 1024);
@@ -220,7 +220,7 @@ TEST_F (LoudnessBatchTest, TwoInstancesKeepBatchesOfTheirOwn)
         first.process (block);
         second.process (block);
 
-        EXPECT_EQ (first.processor.currentLoudness.load() != 0.0f, i >= 49) << "block " << i;
-        EXPECT_EQ (second.processor.currentLoudness.load() != 0.0f, i >= 59) << "block " << i;
+        EXPECT_EQ (first.processor.currentLoudness.load() != LoudnessAnalyzer::noMeasurement, i >= 49) << "block " << i;
+        EXPECT_EQ (second.processor.currentLoudness.load() != LoudnessAnalyzer::noMeasurement, i >= 59) << "block " << i;
     }
 }

@@ -391,6 +391,162 @@ TEST_F (PluginEditorTest, TextWithTheDefaultTypefaceIsInTheInterfaceFace)
     EXPECT_EQ (juce::Font (15.0f).getTypefacePtr()->getName(), interfaceFace->getName());
 }
 
+namespace
+{
+// The first row of a column, or the first column of a row, with anything drawn in it; -1 when there is none.
+int firstInkedRow (const juce::Image& image, int x)
+{
+    for (int y = 0; y < image.getHeight(); ++y)
+        if (image.getPixelAt (x, y).getAlpha() > 0)
+            return y;
+
+    return -1;
+}
+
+int firstInkedColumn (const juce::Image& image, int y)
+{
+    for (int x = 0; x < image.getWidth(); ++x)
+        if (image.getPixelAt (x, y).getAlpha() > 0)
+            return x;
+
+    return -1;
+}
+
+void click (juce::Component& control, juce::Point<float> at)
+{
+    const auto now = juce::Time::getCurrentTime();
+    const juce::ModifierKeys pressed (juce::ModifierKeys::leftButtonModifier);
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    control.mouseDown ({ source, at, pressed, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &control, &control, now, at, now, 1, false });
+    control.mouseUp ({ source, at, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &control, &control, now, at, now, 1, false });
+}
+
+float gainOf (float decibels) { return juce::Decibels::decibelsToGain (decibels); }
+} // namespace
+
+// The line over the analyser and the markers over the level meter show the threshold where the scale beneath shows
+// that level: the analyser's decibel grid, the meter's decibel bars.
+TEST_F (PluginEditorTest, ThresholdLineAndMarkersLieAtTheThresholdsLevelOnTheScalesBeneath)
+{
+    auto& section = editor->stereoSection;
+    auto& line = *section.thresholdSlider;
+    auto& analyser = *editor->mainPanel.analyzer;
+    const auto analyserScale = analyser.getDecibelScale();
+    const auto lineToAnalyser = analyser.getLocalPoint (&line, juce::Point<int>()).y;
+    const auto thresholdId = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::threshSuffix);
+
+    for (const auto decibels : { 0.0f, -6.0f, -20.0f })
+    {
+        SCOPED_TRACE (testing::Message() << decibels << " dB");
+        set (thresholdId, gainOf (decibels));
+        // The parameter's steps of 0.01 put -6 dB at 0.5, -6.02 dB.
+        const auto level = juce::Decibels::gainToDecibels (processor.stereoThreshParam->get());
+
+        // The line's top row, left of its tag, where the analyser draws that level.
+        const auto lineRow = firstInkedRow (paint (line), 5) + lineToAnalyser;
+        EXPECT_NEAR ((float) lineRow, analyserScale.positionOf (level), 1.0f);
+
+        // Both markers start where the meter's bar ends for a signal at that level.
+        processor.inputLevelLeft.store (processor.stereoThreshParam->get());
+        processor.inputLevelRight.store (processor.stereoThreshParam->get());
+        juce::Image meterImage;
+
+        for (int i = 0; i < 6; ++i) // the meter's bars settle in five paints
+            meterImage = paint (section.levelMeter);
+
+        const auto barEnd = [&]
+        {
+            int x = 0;
+            while (x < meterImage.getWidth() && meterImage.getPixelAt (x, 1).getBrightness() > 0.9f)
+                ++x;
+            return x;
+        }();
+
+        for (auto* marker : { section.meterThresholdTop.get(), section.meterThresholdBottom.get() })
+        {
+            const auto drawnFrom = firstInkedColumn (paint (*marker), 1);
+
+            if (decibels == 0.0f)
+            {
+                // The full bar reaches the meter's right edge, where the marker starts and the clip hides it.
+                EXPECT_EQ (barEnd, section.levelMeter.getWidth());
+                EXPECT_EQ (drawnFrom, -1);
+                continue;
+            }
+
+            const auto markerColumn = drawnFrom + marker->getX() - section.levelMeter.getX();
+            EXPECT_NEAR (markerColumn, barEnd, 1);
+            EXPECT_NEAR ((float) markerColumn, section.levelMeter.getDecibelScale().positionOf (level), 1.0f);
+        }
+    }
+
+    // At 0 dB the line lies inside the plot, below the analyser's header.
+    set (thresholdId, 1.0f);
+    const auto topRow = firstInkedRow (paint (line), 5) + lineToAnalyser;
+    EXPECT_GE (topRow, analyser.getPlotArea().getY());
+    EXPECT_LT (topRow, analyser.getPlotArea().getBottom());
+
+    // A click gives the level the scale shows there, in the parameter's steps.
+    const auto& range = processor.stereoThreshParam->getNormalisableRange();
+
+    for (const auto analyserY : { 30.0f, 48.0f, 80.0f })
+    {
+        SCOPED_TRACE (testing::Message() << "line clicked at analyser y " << analyserY);
+        click (line, { 20.0f, analyserY - (float) lineToAnalyser });
+        EXPECT_FLOAT_EQ (processor.stereoThreshParam->get(), range.snapToLegalValue (gainOf (analyserScale.decibelsAt (analyserY))));
+    }
+
+    for (const auto meterX : { 290.0f, 270.0f, 245.0f })
+    {
+        SCOPED_TRACE (testing::Message() << "marker clicked at meter x " << meterX);
+        auto& marker = *section.meterThresholdBottom;
+        click (marker, { meterX - (float) (marker.getX() - section.levelMeter.getX()), 1.0f });
+        EXPECT_FLOAT_EQ (processor.stereoThreshParam->get(),
+                         range.snapToLegalValue (gainOf (section.levelMeter.getDecibelScale().decibelsAt (meterX))));
+    }
+
+    // Beyond the threshold's range the value stays at its ends.
+    click (line, { 20.0f, 150.0f - (float) lineToAnalyser });
+    EXPECT_FLOAT_EQ (processor.stereoThreshParam->get(), range.start);
+    click (*section.meterThresholdTop, { 10.0f, 1.0f });
+    EXPECT_FLOAT_EQ (processor.stereoThreshParam->get(), range.start);
+}
+
+// On their scales the wheel still raises the threshold when turned up and lowers it when turned down, with Ctrl by
+// a shorter step.
+TEST_F (PluginEditorTest, ThresholdControlsWheelAlongTheirScalesWithTheFineStepTheSameWay)
+{
+    auto& section = editor->stereoSection;
+    const auto thresholdId = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::threshSuffix);
+    auto time = juce::Time::getCurrentTime();
+
+    for (juce::Slider* control : { static_cast<juce::Slider*> (section.thresholdSlider.get()),
+                                   static_cast<juce::Slider*> (section.meterThresholdTop.get()) })
+    {
+        for (const auto deltaY : { 0.2f, -0.2f })
+        {
+            const auto stepWith = [&] (juce::ModifierKeys mods)
+            {
+                set (thresholdId, 0.5f);
+                // Distinct times: the framework drops a second wheel event with the same time as a duplicate.
+                time += juce::RelativeTime::milliseconds (10);
+                const auto at = control->getLocalBounds().getCentre().toFloat();
+                control->mouseWheelMove ({ juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f,
+                                           0.0f, 0.0f, control, control, time, at, time, 1, false },
+                                         { 0.0f, deltaY, false, false, false });
+                return processor.stereoThreshParam->get() - 0.5f;
+            };
+
+            SCOPED_TRACE (testing::Message() << control->getName() << " " << deltaY);
+            const auto plain = stepWith ({});
+            const auto fine = stepWith (juce::ModifierKeys::ctrlModifier);
+            EXPECT_GT (plain * deltaY, 0.0f) << plain;
+            EXPECT_GT (fine * deltaY, 0.0f) << fine;
+            EXPECT_LT (std::abs (fine), std::abs (plain));
+        }
+    }
+}
+
 TEST (LimiterSection, ThresholdMarkersCoverTheMetersTopAndBottomFortyPercentAtAnySize)
 {
     PluginProcessor processor;

@@ -269,6 +269,15 @@ TEST_F (LinearSliderTest, ThresholdSliderWithoutRoomHasNoTravel)
         processor.set (unitId, value);
         EXPECT_EQ (firstInkedRow (render (slider), 0), 8) << value;
     }
+
+    // Laid over a decibel scale too.
+    slider.setDecibelScale (DecibelScale::through (0.0f, 8.0f, -48.0f, 100.0f));
+
+    for (auto value : { 0.0f, 0.5f, 1.0f })
+    {
+        processor.set (unitId, value);
+        EXPECT_EQ (firstInkedRow (render (slider), 0), 8) << value;
+    }
 }
 
 TEST_F (LinearSliderTest, ThresholdSliderJumpsToTheClickWithOrWithoutCtrl)

@@ -163,7 +163,7 @@ TEST_F (LufsMeterTest, ClickingResetRaisesTheRequest)
     EXPECT_TRUE (resetRequested.load());
 }
 
-TEST (LufsMeterOnAProcessor, ShowsTheBatchLoudnessAndResetReachesTheAnalyser)
+TEST (LufsMeterOnAProcessor, ShowsSilenceUntilTheFirstBatchThenTheBatchLoudnessAndResetReachesTheAnalyser)
 {
     PluginProcessor processor;
     processor.prepareToPlay (48000.0, 1024);
@@ -188,9 +188,13 @@ TEST (LufsMeterOnAProcessor, ShowsTheBatchLoudnessAndResetReachesTheAnalyser)
 
     const auto shown = [&] { return juce::String (processor.currentLoudness.load(), 1) + " LUFS"; };
     const auto band = textBand (meter);
+    const auto silenceReadOut = expectedReadOut ("-300.0 LUFS", meter.getWidth(), meter.getHeight());
+
+    // Before anything is measured it shows what silence shows, never a full-scale 0.0.
+    EXPECT_TRUE (bandsMatch (paintInto (meter), silenceReadOut, band));
 
     processBatch (0.1f);
-    ASSERT_NE (processor.currentLoudness.load(), 0.0f);
+    ASSERT_NE (processor.currentLoudness.load(), LoudnessAnalyzer::noMeasurement);
     EXPECT_TRUE (bandsMatch (paintInto (meter), expectedReadOut (shown(), meter.getWidth(), meter.getHeight()), band));
 
     auto* resetButton = buttonAt (meter, resetPoint (meter));
@@ -201,5 +205,5 @@ TEST (LufsMeterOnAProcessor, ShowsTheBatchLoudnessAndResetReachesTheAnalyser)
     processBatch (0.0f);
     EXPECT_FALSE (processor.loudnessMeter.resetRequested.load());
     EXPECT_EQ (shown(), "-300.0 LUFS");
-    EXPECT_TRUE (bandsMatch (paintInto (meter), expectedReadOut ("-300.0 LUFS", meter.getWidth(), meter.getHeight()), band));
+    EXPECT_TRUE (bandsMatch (paintInto (meter), silenceReadOut, band));
 }

@@ -81,9 +81,10 @@ protected:
         press (lastPosition, mods);
     }
 
-    void turnWheel (float deltaY, juce::ModifierKeys mods)
+    void turnWheel (float deltaY, juce::ModifierKeys mods) { turnWheel ({ 0.0f, deltaY, false, false, false }, mods); }
+
+    void turnWheel (const juce::MouseWheelDetails& wheel, juce::ModifierKeys mods)
     {
-        juce::MouseWheelDetails wheel { 0.0f, deltaY, false, false, false };
         auto centre = control->getLocalBounds().getCentre().toFloat();
         // Distinct times: the framework drops a second wheel event with the same time as a duplicate.
         wheelTime += juce::RelativeTime::milliseconds (10);
@@ -157,33 +158,85 @@ TEST_P (DistanceDragTest, FineStepsBelowTheIntervalAddUp)
 
 INSTANTIATE_TEST_SUITE_P (Controls, DistanceDragTest, testing::Values (rotaryKnob, verticalSlider), controlName);
 
-TEST_P (WheelTest, CtrlStepsDownAFractionOfTheRangeInOneWriteInsideOneGesture)
+TEST_P (WheelTest, CtrlStepsAFractionOfTheTravelInOneWriteInsideOneGesture)
 {
     processor.set (unitId, 0.5f);
     RecordingListener host (processor.parameter (unitId));
 
     turnWheel (0.25f, ctrl);
-    // The step is deltaY x 250 / 5000 of the range, against the plain wheel's direction.
+    // The step is deltaY x 250 / 5000 of the travel, the way the plain wheel goes: up for a positive delta.
+    EXPECT_NEAR (value(), 0.5f + 1.0f / 80.0f, 1.0e-6f);
+
+    turnWheel (-0.5f, ctrl);
     EXPECT_NEAR (value(), 0.5f - 1.0f / 80.0f, 1.0e-6f);
 
     // Nothing is left posted that writes again later.
     dispatchPendingMessages();
-    EXPECT_EQ (host.events, (std::vector<std::string> { "begin", "value", "end" }));
+    EXPECT_EQ (host.events, (std::vector<std::string> { "begin", "value", "end", "begin", "value", "end" }));
 }
 
 TEST_P (WheelTest, CtrlStepStopsAtTheEndsOfTheRange)
 {
     processor.set (unitId, 0.0f);
-    turnWheel (0.25f, ctrl);
+    turnWheel (-0.25f, ctrl);
     EXPECT_EQ (value(), 0.0f);
 
     processor.set (unitId, 1.0f);
-    turnWheel (-0.25f, ctrl);
+    turnWheel (0.25f, ctrl);
     EXPECT_EQ (value(), 1.0f);
 
     processor.set (unitId, 0.99f);
-    turnWheel (-0.25f, ctrl);
+    turnWheel (0.25f, ctrl);
     EXPECT_EQ (value(), 1.0f);
+}
+
+// Whichever way the wheel turns, and however the framework reads it (the larger of the two deltas, a reversed
+// wheel), the fine step goes where the plain step goes, and a shorter way; on skewed and stepped parameters too.
+TEST_P (WheelTest, CtrlStepGoesTheWayOfThePlainStepAndLess)
+{
+    struct Turn
+    {
+        const char* name;
+        juce::MouseWheelDetails wheel;
+    };
+
+    const Turn turns[] { { "up", { 0.0f, 0.2f, false, false, false } },
+                         { "down", { 0.0f, -0.2f, false, false, false } },
+                         { "right", { 0.2f, 0.05f, false, false, false } },
+                         { "reversed up", { 0.0f, 0.2f, true, false, false } } };
+
+    const struct
+    {
+        const char* id;
+        float start;
+    } parameters[] { { unitId, 0.5f },
+                     { "stereoAttack", 1.0f }, // time range, skewed
+                     { "stereoThresh", 0.5f }, // steps of 0.01
+                     { "inGain", 1.0f } };
+
+    for (const auto& parameter : parameters)
+    {
+        control = GetParam().make (processor.state, parameter.id);
+        control->setSize (GetParam().width, GetParam().height);
+
+        for (const auto& turn : turns)
+        {
+            SCOPED_TRACE (testing::Message() << parameter.id << ", " << turn.name);
+            const auto stepWith = [&] (juce::ModifierKeys mods)
+            {
+                processor.set (parameter.id, parameter.start);
+                const auto before = processor.get (parameter.id);
+                turnWheel (turn.wheel, mods);
+                return processor.get (parameter.id) - before;
+            };
+
+            const auto plain = stepWith ({});
+            const auto fine = stepWith (ctrl);
+            ASSERT_NE (plain, 0.0f);
+            EXPECT_GT (fine * plain, 0.0f) << "fine " << fine << ", plain " << plain;
+            EXPECT_LT (std::abs (fine), std::abs (plain)) << "fine " << fine << ", plain " << plain;
+        }
+    }
 }
 
 TEST_P (WheelTest, PlainWheelIsTheFrameworksOwnStep)

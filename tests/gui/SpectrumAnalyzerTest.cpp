@@ -93,6 +93,17 @@ TEST_F (SpectrumAnalyzerTest, PlotAndTraceAreasAtTheEditorsSize)
     EXPECT_GE (analyser.getTraceArea().getHeight(), 0);
 }
 
+// The scale that controls laid over the analyser share: where the traces put 0 dB and the floor, and the artwork's
+// grid lines every 12 dB between them.
+TEST_F (SpectrumAnalyzerTest, DecibelScaleIsWhereTheTracesPutEachLevel)
+{
+    const auto scale = analyser.getDecibelScale();
+    EXPECT_FLOAT_EQ (scale.positionOf (0.0f), (float) zeroDecibelY);
+    EXPECT_FLOAT_EQ (scale.positionOf (-48.0f), (float) floorY);
+    EXPECT_FLOAT_EQ (scale.positionOf (-12.0f), (float) zeroDecibelY + 37.0f);
+    EXPECT_FLOAT_EQ (scale.decibelsAt ((float) zeroDecibelY + 74.0f), -24.0f);
+}
+
 TEST_F (SpectrumAnalyzerTest, HiddenAnalyserLeavesTheBlocksWaitingUntilItsFirstShowingTick)
 {
     pushTones (30, 1.0f, 1.0f);

@@ -57,7 +57,7 @@ namespace
         addSection (table, "stereo", "Stereo");
         addSection (table, "mid", "Mid");
         addSection (table, "side", "Side");
-        table.push_back ({ "Limiter Type", "Limiter Type ", Kind::choice, none, 0.0f, "Aggressive" });
+        table.push_back ({ "Limiter Type", "Limiter Type", Kind::choice, none, 0.0f, "Aggressive" });
         table.push_back ({ "outGain", "Output Gain", Kind::floating, gain, 1.0f, "0.0 dB" });
         return table;
     }

@@ -34,7 +34,8 @@ TEST (PluginProcessor, AnswersTheHostsQueries)
     EXPECT_FALSE (processor.producesMidi());
     EXPECT_TRUE (processor.hasEditor());
     EXPECT_EQ (processor.gainReduction.load(), 1.0f) << "no reduction before the first block";
-    EXPECT_EQ (processor.currentLoudness.load(), 0.0f);
+    EXPECT_EQ (processor.currentLoudness.load(), LoudnessAnalyzer::noMeasurement) << "silence until the first batch";
+    EXPECT_EQ (processor.getLatencySamples(), HalfBandOversampler::getLatencyInSamples()) << "before any preparation";
     EXPECT_EQ (processor.currentSampleRate.load(), 0.0);
     EXPECT_FALSE (processor.showOversamplingControl);
     EXPECT_NE (processor.presetManager, nullptr);
