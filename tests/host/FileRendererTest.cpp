@@ -1,4 +1,5 @@
 #include "host/FileRenderer.h"
+#include "host/PluginFactory.h"
 #include "host/RecordingProcessor.h"
 #include "host/RenderCommand.h"
 #include "host/TestSignal.h"
@@ -115,7 +116,8 @@ namespace
     }
 }
 
-TEST_F (FileRendererTest, CommandRendersTheTestSignalAndBypassedWritesItBackUnchanged)
+// Bypassed, the plug-in passes the audio through as late as it reports, as the processed audio comes out.
+TEST_F (FileRendererTest, CommandRendersTheTestSignalAndBypassedWritesItBackAsLateAsTheReportedLatency)
 {
     const auto inputPath = input.getFile().getFullPathName();
     const auto outputPath = output.getFile().getFullPathName();
@@ -128,6 +130,8 @@ TEST_F (FileRendererTest, CommandRendersTheTestSignalAndBypassedWritesItBackUnch
     EXPECT_THAT (rendered.out, HasSubstr ("in   L  peak    6.02 dBFS"));
     EXPECT_THAT (rendered.out, HasSubstr ("out  R  peak    6.02 dBFS"));
 
+    const auto latency = createCorvanLimitForHost()->getLatencySamples();
+    ASSERT_GT (latency, 0);
     const auto expected = makeTestSignal (44100.0);
     const auto reader = readerFor (output.getFile());
     ASSERT_NE (reader, nullptr);
@@ -136,7 +140,10 @@ TEST_F (FileRendererTest, CommandRendersTheTestSignalAndBypassedWritesItBackUnch
     ASSERT_TRUE (reader->read (&written, 0, written.getNumSamples(), 0, true, true));
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < expected.getNumSamples(); ++i)
-            ASSERT_EQ (written.getSample (channel, i), expected.getSample (channel, i)) << channel << " " << i;
+        {
+            const auto delayed = i < latency ? 0.0f : expected.getSample (channel, i - latency);
+            ASSERT_EQ (written.getSample (channel, i), delayed) << channel << " " << i;
+        }
 }
 
 TEST (RenderCommandTest, RefusesBadArgumentsWithAReason)
