@@ -2,9 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// Repaints the windows beneath a pop-up menu window when it closes. Without a compositor, a menu window that is not
-// opaque leaves its pixels on the plug-in's window when it closes without a mouse event (Escape, say): jalv's GTK
-// front end brings no repaint for the area until the mouse moves.
+// Repaints the windows beneath a pop-up menu window when it closes. Where the host forwards the keys from its own
+// window (jalv's GTK front end), a menu closed with Escape otherwise stays painted over the plug-in's window: the
+// window system's request to redraw the area waits, unserved, for the next mouse event.
 class ClosedMenuRepainter : private juce::ComponentListener
 {
 public:

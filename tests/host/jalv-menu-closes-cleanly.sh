@@ -1,30 +1,34 @@
 #!/bin/sh
-# In jalv's GTK front end, the limiter-style list closed with Escape must leave no trace over the editor, with no
-# mouse movement to bring a repaint.
+# In jalv's GTK front end, a list closed with Escape must leave no trace over the editor, with no mouse movement to
+# bring a repaint.
 # usage: jalv-menu-closes-cleanly.sh <folder holding the bundle> <plug-in URI>
 . "$(dirname "$0")/jalv-session.sh"
 
 jalv_start jalv.gtk3 "$1" "$2"
+jalv_window="$(xdotool search --name '^Corvan Limit$' | head -1)"
 
-# The list opens below the limiter-style box, over the lower panel's edge.
-box_x=545
-box_y=318
-capture before.png 130 60 "$((box_x - 70))" "$((box_y + 12))"
+# list, where to click it open, and the area its pop-up covers (width, height, x, y), in editor coordinates
+while read -r list click_x click_y width height x y <&4; do
+    capture before.png "$width" "$height" "$x" "$y"
+    windows_before="$(top_level_windows)"
 
-# As after a window manager activates jalv's window again: the editor was clicked once, then jalv's top-level
-# window took the keyboard.
-windows_before="$(top_level_windows)"
-click_editor 640 355
-sleep 0.3
-xdotool windowfocus --sync "$(xdotool search --name '^Corvan Limit$' | head -1)"
-click_editor "$box_x" "$box_y"
-sleep 1
-# No screenshot while it is open: taking one would itself bring the repaint this checks for.
-[ "$(top_level_windows)" -gt "$windows_before" ] || fail "the limiter-style list did not open"
+    # As after a window manager activates jalv's window again: the editor was clicked once, then jalv's top-level
+    # window took the keyboard, so the keys reach the editor through jalv.
+    click_editor 640 355
+    sleep 0.3
+    xdotool windowfocus --sync "$jalv_window"
+    click_editor "$click_x" "$click_y"
+    sleep 1
+    # No screenshot while it is open: taking one would itself bring the repaint this checks for.
+    [ "$(top_level_windows)" -gt "$windows_before" ] || fail "the $list did not open"
 
-xdotool key Escape
-sleep 1
-capture closed.png 130 60 "$((box_x - 70))" "$((box_y + 12))"
-left="$(pixels_differing before.png closed.png)"
-[ "$left" -lt 50 ] || fail "$left pixels of the closed list are still painted over the editor"
-echo "the closed list left no trace"
+    xdotool key Escape
+    sleep 1
+    capture closed.png "$width" "$height" "$x" "$y"
+    left="$(pixels_differing before.png closed.png)"
+    [ "$left" -lt 50 ] || fail "$left pixels of the closed $list are still painted over the editor"
+    echo "the closed $list left no trace"
+done 4<<EOF
+preset-list 510 21 190 75 420 35
+limiter-style-list 545 318 130 60 475 330
+EOF
