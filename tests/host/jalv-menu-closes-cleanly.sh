@@ -5,18 +5,13 @@
 . "$(dirname "$0")/jalv-session.sh"
 
 jalv_start jalv.gtk3 "$1" "$2"
-jalv_window="$(xdotool search --name '^Corvan Limit$' | head -1)"
 
 # list, where to click it open, and the area its pop-up covers (width, height, x, y), in editor coordinates
 while read -r list click_x click_y width height x y <&4; do
     capture before.png "$width" "$height" "$x" "$y"
     windows_before="$(top_level_windows)"
 
-    # As after a window manager activates jalv's window again: the editor was clicked once, then jalv's top-level
-    # window took the keyboard, so the keys reach the editor through jalv.
-    click_editor 640 355
-    sleep 0.3
-    xdotool windowfocus --sync "$jalv_window"
+    give_keyboard_to_jalv
     click_editor "$click_x" "$click_y"
     sleep 1
     # No screenshot while it is open: taking one would itself bring the repaint this checks for.

@@ -26,7 +26,8 @@ fail() {
 }
 
 # usage: jalv_start <jalv front end> <folder holding the bundle> <plug-in URI>
-# Sets editor_x and editor_y, the editor's top left corner on the screen.
+# Sets editor_x and editor_y, the editor's top left corner on the screen, and jalv_window, jalv's own window. The
+# plug-in's user data (its presets) goes to $work/data.
 jalv_start() {
     Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
@@ -42,7 +43,10 @@ jalv_start() {
     jackd_pid=$!
     jack_wait --wait --timeout 30 >/dev/null 2>&1 || fail "the JACK server did not start"
 
-    LV2_PATH="$2:/usr/lib/lv2" HOME="$work" timeout 120 "$1" "$3" </dev/null >"$work/jalv.log" 2>&1 &
+    # --dump prints what the plug-in tells the host (a patch:Set per parameter change), line by line into the log.
+    mkdir -p "$work/data"
+    LV2_PATH="$2:/usr/lib/lv2" HOME="$work" XDG_DATA_HOME="$work/data" \
+        timeout 120 stdbuf -oL "$1" --dump "$3" </dev/null >"$work/jalv.log" 2>&1 &
     jalv_pid=$!
 
     # The editor is the plug-in's 1250 x 375 window inside jalv's.
@@ -55,7 +59,21 @@ jalv_start() {
     [ -n "$geometry" ] || fail "no editor window appeared in $1"
     editor_x="$(echo "$geometry" | cut -d+ -f2)"
     editor_y="$(echo "$geometry" | cut -d+ -f3)"
+    jalv_window="$(xdotool search --name '^Corvan Limit$' | head -1)"
     sleep 2 # let the editor paint its first frames
+}
+
+# As after a window manager activates jalv's window again: the editor was clicked once (on a bare spot of its lower
+# panel), then jalv's top-level window took the keyboard, so what the editor asks for next it gets late, from jalv.
+give_keyboard_to_jalv() {
+    click_editor 640 355
+    sleep 0.3
+    xdotool windowfocus --sync "$jalv_window"
+}
+
+# usage: host_heard <parameter ID> <value>: whether the plug-in told the host of that value
+host_heard() {
+    grep -A1 "patch:property <[^>]*:$1>" "$work/jalv.log" | grep -q "patch:value \"$2\""
 }
 
 # usage: click_editor <x> <y> (in the editor's own coordinates)
