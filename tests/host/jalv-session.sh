@@ -8,14 +8,18 @@ xvfb_pid=""
 jackd_pid=""
 jalv_pid=""
 
+# Ends what the session started, each process by its own ID, forcibly after five seconds.
 stop_session() {
     for pid in "$jalv_pid" "$jackd_pid" "$xvfb_pid"; do
-        [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+        [ -n "$pid" ] || continue
+        kill "$pid" 2>/dev/null
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL "$pid" 2>/dev/null
     done
     rm -rf "$work"
 }
 trap stop_session EXIT
-trap 'exit 1' HUP INT TERM
+trap 'exit 1' HUP INT PIPE TERM
 
 fail() {
     echo "FAIL: $*"
@@ -38,7 +42,8 @@ jalv_start() {
 
     # A server name of its own, so parallel tests never share a JACK server.
     JACK_DEFAULT_SERVER="corvan-test-$$"
-    export JACK_DEFAULT_SERVER
+    JACK_NO_START_SERVER=1 # a client must not start a server of its own that outlives the test
+    export JACK_DEFAULT_SERVER JACK_NO_START_SERVER
     jackd --no-realtime -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
     jackd_pid=$!
     jack_wait --wait --timeout 30 >/dev/null 2>&1 || fail "the JACK server did not start"
