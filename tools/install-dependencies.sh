@@ -17,6 +17,8 @@ packages=(
     clang-14 libclang-rt-14-dev
     # plug-in hosts and reference plug-ins
     lilv-utils x42-plugins lsp-plugins-lv2
+    # jalv on JACK's dummy backend, driven with xdotool (xwininfo from x11-utils finds its windows)
+    jalv jackd2 xdotool x11-utils
     # headless display for editor tests
     xvfb xauth
     # artwork and fonts; DejaVu is the fallback typeface the tests draw user text beyond Latin-1 with

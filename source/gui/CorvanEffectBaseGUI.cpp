@@ -132,12 +132,14 @@ CorvanEffectBaseGUI::CorvanEffectBaseGUI (CorvanEffectProcessor& effectProcessor
         overlay->setAlwaysOnTop (true);
     }
 
+    juce::Desktop::getInstance().addFocusChangeListener (this);
     setLookAndFeel (&editorLookAndFeel);
     startTimer (meterPeriodMilliseconds);
 }
 
 CorvanEffectBaseGUI::~CorvanEffectBaseGUI()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     setLookAndFeel (nullptr);
 }
 
@@ -153,6 +155,57 @@ void CorvanEffectBaseGUI::timerCallback()
 {
     mainPanel.inputMeter->repaint();
     mainPanel.outputMeter->repaint();
+}
+
+namespace
+{
+    // The front-most showing component under the root that wants the keyboard and passes the test, looking into a
+    // component's children before the component itself.
+    template <typename Test>
+    juce::Component* frontmostKeyboardTaker (juce::Component& root, Test&& test)
+    {
+        for (int i = root.getNumChildComponents(); --i >= 0;)
+        {
+            auto& child = *root.getChildComponent (i);
+
+            if (! child.isShowing() || ! child.isEnabled())
+                continue;
+
+            if (auto* found = frontmostKeyboardTaker (child, test))
+                return found;
+
+            if (child.getWantsKeyboardFocus() && test (child))
+                return &child;
+        }
+
+        return nullptr;
+    }
+}
+
+// Some hosts take the keyboard from the plug-in's window while the user clicks into it (jalv's GTK front end does):
+// the text field's request for the keyboard then fails, and when the window gets the keyboard back JUCE hands it to
+// whichever control had it last. While a dialog is open, or a text field is being edited, the keys belong there.
+void CorvanEffectBaseGUI::globalFocusChanged (juce::Component* focused)
+{
+    if (focused == nullptr || ! isParentOf (focused))
+        return;
+
+    auto* area = keyboardArea();
+
+    if (area == nullptr || area == focused || area->isParentOf (focused))
+        return;
+
+    auto* taker = frontmostKeyboardTaker (*area, [] (juce::Component&) { return true; });
+    (taker != nullptr ? taker : area)->grabKeyboardFocus();
+}
+
+juce::Component* CorvanEffectBaseGUI::keyboardArea()
+{
+    for (juce::Component* dialog : { static_cast<juce::Component*> (savePresetOverlay.get()), static_cast<juce::Component*> (deletePresetOverlay.get()) })
+        if (dialog->isShowing())
+            return dialog;
+
+    return frontmostKeyboardTaker (*this, [] (juce::Component& component) { return dynamic_cast<juce::TextEditor*> (&component) != nullptr; });
 }
 
 bool CorvanEffectBaseGUI::isPresetDialogShowing() const

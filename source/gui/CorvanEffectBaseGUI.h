@@ -20,6 +20,7 @@ class VUMeter;
 // delete dialogs. A concrete editor adds its own controls, fills the analyser slot and sets the size.
 class CorvanEffectBaseGUI : public juce::AudioProcessorEditor
     , public juce::Timer
+    , private juce::FocusChangeListener
 {
 public:
     CorvanEffectBaseGUI (CorvanEffectProcessor& effectProcessor, juce::Image firstBackground);
@@ -81,5 +82,9 @@ public:
     CustomLookAndFeel editorLookAndFeel;
 
 private:
+    void globalFocusChanged (juce::Component* focused) override;
+    // Where the keys belong: the open dialog, else a text field being edited; else null.
+    juce::Component* keyboardArea();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvanEffectBaseGUI)
 };

@@ -1,4 +1,5 @@
 #include "CustomLookAndFeel.h"
+#include "ClosedMenuRepainter.h"
 #include "EmbeddedTypeface.h"
 #include "SystemFallbackFont.h"
 
@@ -73,6 +74,7 @@ void CustomLookAndFeel::preparePopupMenuWindow (juce::Component& newWindow)
 {
     // The menu paints only its rounded background; the rest of its window stays see-through.
     newWindow.setOpaque (false);
+    ClosedMenuRepainter::watch (newWindow);
 }
 
 void CustomLookAndFeel::drawComboBox (juce::Graphics&, int, int, bool, int, int, int, int, juce::ComboBox&)

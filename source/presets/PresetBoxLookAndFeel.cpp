@@ -1,4 +1,5 @@
 #include "PresetBoxLookAndFeel.h"
+#include "gui/ClosedMenuRepainter.h"
 
 namespace
 {
@@ -61,6 +62,11 @@ void PresetBoxLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rec
 
     g.setColour (isHighlighted ? baseColour : (isTicked ? tickedTextColour : textColour));
     g.drawText (text, area.reduced (area.getWidth() / 10, 0), juce::Justification::centredLeft, true);
+}
+
+void PresetBoxLookAndFeel::preparePopupMenuWindow (juce::Component& newWindow)
+{
+    ClosedMenuRepainter::watch (newWindow);
 }
 
 void PresetBoxLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int,

@@ -437,7 +437,9 @@ juce::AudioProcessorEditor* PluginProcessor::createEditor()
 }
 
 bool PluginProcessor::hasEditor() const { return true; }
-int PluginProcessor::getNumPrograms() { return 1; }
+// No programs: JUCE's wrappers would export each as a host preset (the LV2 manifest, the VST3 program list), and
+// a program that names nothing and does nothing is only a blank entry in the host's preset menu.
+int PluginProcessor::getNumPrograms() { return 0; }
 int PluginProcessor::getCurrentProgram() { return 0; }
 void PluginProcessor::setCurrentProgram (int) {}
 const juce::String PluginProcessor::getProgramName (int) { return {}; }

@@ -192,6 +192,16 @@ TEST_P (PluginBinaryTest, ListsThe32ParametersWithTheirNamesAndDefaultTextsBesid
     }
 }
 
+// The processor has no programs of its own; a program a host listed would be a blank entry in its preset menu
+// that changes nothing.
+TEST_P (PluginBinaryTest, OffersTheHostNoProgram)
+{
+    const auto instance = load();
+    ASSERT_NE (instance, nullptr);
+
+    EXPECT_EQ (instance->getNumPrograms(), 0);
+}
+
 TEST_P (PluginBinaryTest, ChunkFromOneInstanceRestoresEveryParameterIntoAnother)
 {
     const auto first = load();

@@ -26,7 +26,7 @@ TEST (PluginProcessor, AnswersTheHostsQueries)
     EXPECT_EQ (processor.getName(), "Corvan Limit");
     EXPECT_EQ (processor.getVersionString(), "1.0.0");
     EXPECT_EQ (processor.getNameWithoutSpaces(), "CorvanLimit");
-    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getNumPrograms(), 0) << "a program would be exported as a blank host preset";
     EXPECT_EQ (processor.getCurrentProgram(), 0);
     EXPECT_EQ (processor.getProgramName (0), "");
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);

@@ -1,0 +1,29 @@
+#!/bin/sh
+# In jalv's GTK front end, a list closed with Escape must leave no trace over the editor, with no mouse movement to
+# bring a repaint.
+# usage: jalv-menu-closes-cleanly.sh <folder holding the bundle> <plug-in URI>
+. "$(dirname "$0")/jalv-session.sh"
+
+jalv_start jalv.gtk3 "$1" "$2"
+
+# list, where to click it open, and the area its pop-up covers (width, height, x, y), in editor coordinates
+while read -r list click_x click_y width height x y <&4; do
+    capture before.png "$width" "$height" "$x" "$y"
+    windows_before="$(top_level_windows)"
+
+    give_keyboard_to_jalv
+    click_editor "$click_x" "$click_y"
+    sleep 1
+    # No screenshot while it is open: taking one would itself bring the repaint this checks for.
+    [ "$(top_level_windows)" -gt "$windows_before" ] || fail "the $list did not open"
+
+    xdotool key Escape
+    sleep 1
+    capture closed.png "$width" "$height" "$x" "$y"
+    left="$(pixels_differing before.png closed.png)"
+    [ "$left" -lt 50 ] || fail "$left pixels of the closed $list are still painted over the editor"
+    echo "the closed $list left no trace"
+done 4<<EOF
+preset-list 510 21 190 75 420 35
+limiter-style-list 545 318 130 60 475 330
+EOF
