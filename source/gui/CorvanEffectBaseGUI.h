@@ -81,5 +81,8 @@ public:
     CustomLookAndFeel editorLookAndFeel;
 
 private:
+    // The state whose controls each tick brings up to date.
+    const juce::AudioProcessorValueTreeState& controlledState;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvanEffectBaseGUI)
 };

@@ -104,8 +104,7 @@ PluginEditor::PluginEditor (PluginProcessor& limiterProcessor)
     addAndMakeVisible (limiterTypeBox);
     limiterTypeBox.setLookAndFeel (&comboLookAndFeel);
     limiterTypeBox.addItemList (limiterTypeChoices, 1);
-    limiterTypeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-        valueTreeState, ParameterIds::limiterType, limiterTypeBox);
+    limiterTypeAttachment = std::make_unique<ComboBoxAttachment> (valueTreeState, ParameterIds::limiterType, limiterTypeBox);
 
     showSelectedSection();
     setSize (editorWidth, editorHeight);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/ControlAttachments.h"
 #include "gui/CorvanEffectBaseGUI.h"
 #include "gui/CustomLookAndFeel.h"
 #include "gui/LimiterGUI.h"
@@ -67,7 +68,7 @@ public:
     std::unique_ptr<ImageToggleButton> midSideProcessButton;
 
     juce::ComboBox limiterTypeBox { juce::String() };
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> limiterTypeAttachment;
+    std::unique_ptr<ComboBoxAttachment> limiterTypeAttachment;
     CustomLookAndFeel comboLookAndFeel;
 
 private:

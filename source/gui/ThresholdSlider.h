@@ -1,9 +1,8 @@
 #pragma once
 
+#include "gui/ControlAttachments.h"
 #include "gui/LinearSliderLookAndFeel.h"
 #include "gui/SliderBase.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
 
 // A section's threshold line over the spectrum analyser: a line across the full width with a rounded "Threshold"
 // tag. The value follows the mouse position.
@@ -22,7 +21,7 @@ public:
     };
 
 private:
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<SliderAttachment> attachment;
     ThresholdSliderLookAndFeel thresholdSliderLookAndFeel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThresholdSlider)
