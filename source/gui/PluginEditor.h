@@ -73,6 +73,7 @@ public:
 
 private:
     void showSelectedSection();
+    void repaintSectionTexts();
     void paintGainReductionAndSectionTexts (juce::Graphics& g);
     void paintGainTexts (juce::Graphics& g);
     juce::Rectangle<int> editorBox (float x, float y, float width, float height) const;
