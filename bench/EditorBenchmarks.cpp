@@ -206,7 +206,8 @@ void messageThreadWithEditorOpen (benchmark::State& state)
     editor->addToDesktop (0);
     editor->setVisible (true);
     RealTimeAudio audio (processor, state.range (2) != 0);
-    message_loop::runFor (500); // the first paints decode and scale
+    // The first paints decode and scale; by then automation has also shown each section, and scaled its background.
+    message_loop::runFor (3000);
 
     double busy = 0.0;
 

@@ -48,12 +48,16 @@ void SpectrumFrameMaker::makeFrame (const juce::AudioBuffer<float>& window)
 
     for (size_t k = 0; k < half; ++k)
     {
-        // The even samples' spectrum and the odd samples', from the half-size transform and its mirror bin.
+        // The even samples' spectrum and the odd samples', from the half-size transform and the conjugate of its
+        // mirror bin; written out in reals, as complex products would go through the library's checked multiply.
         const auto z = halfSpectrum[k];
         const auto mirrored = std::conj (halfSpectrum[(half - k) % half]);
-        const auto even = 0.5f * (z + mirrored);
-        const auto odd = std::complex<float> (0.0f, -0.5f) * (z - mirrored);
-        const auto measured = std::norm (even + twiddles[k] * odd) * scale;
+        const auto evenRe = 0.5f * (z.real() + mirrored.real()), evenIm = 0.5f * (z.imag() + mirrored.imag());
+        const auto oddRe = 0.5f * (z.imag() - mirrored.imag()), oddIm = -0.5f * (z.real() - mirrored.real());
+        const auto twiddle = twiddles[k];
+        const auto re = evenRe + twiddle.real() * oddRe - twiddle.imag() * oddIm;
+        const auto im = evenIm + twiddle.real() * oddIm + twiddle.imag() * oddRe;
+        const auto measured = (re * re + im * im) * scale;
 
         const auto level = measured > floorPower ? std::min (measured, largestPower) : floorPower; // NaN: the floor
         auto& smoothed = smoothedPowers[k];
