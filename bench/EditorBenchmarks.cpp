@@ -16,7 +16,8 @@
 
 // The editor's cost on the message thread: one full paint at its fixed size in the software renderer, the main
 // panel's background drawn as scaled once against stretched on every paint, and the message thread's time per
-// second while the editor is open in a window and audio plays (timers, partial repaints, analyser).
+// second while the editor is open in a window and audio plays (timers, partial repaints, analyser), with and
+// without the host automating every parameter.
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -113,12 +114,18 @@ void backgroundStretchedEveryPaint (benchmark::State& state)
 }
 BENCHMARK (backgroundStretchedEveryPaint)->Unit (benchmark::kMillisecond);
 
-// A host's audio thread playing in real time: one block per block duration.
+// A host's audio thread playing in real time: one block per block duration, and, when asked, before each block a new
+// value for every parameter as JUCE's VST3 and LV2 wrappers apply a host's automation (the value, then the
+// parameter's listeners, on the audio thread), each parameter on a slow triangle of its own.
 class RealTimeAudio
 {
 public:
-    explicit RealTimeAudio (PluginProcessor& processorToPlay) : processor (processorToPlay)
+    RealTimeAudio (PluginProcessor& processorToPlay, bool automateEveryParameter)
+        : processor (processorToPlay)
     {
+        if (automateEveryParameter)
+            automated = processor.getParameters();
+
         thread = std::thread ([this] { run(); });
     }
 
@@ -129,6 +136,19 @@ public:
     }
 
 private:
+    void automate (int blockIndex)
+    {
+        for (int p = 0; p < automated.size(); ++p)
+        {
+            auto* parameter = automated[p];
+            const auto phase = (float) ((blockIndex + 17 * p) % 200) / 100.0f;
+            const auto ramp = phase < 1.0f ? phase : 2.0f - phase;
+            const auto value = parameter->isBoolean() ? (ramp < 0.5f ? 0.0f : 1.0f) : ramp;
+            parameter->setValue (value);
+            parameter->sendValueChangedMessageToListeners (value);
+        }
+    }
+
     void run()
     {
         const auto programme = testsignals::whiteNoise (sampleRate, -12.0, 2.0, 3);
@@ -139,6 +159,7 @@ private:
 
         for (int index = 0; ! stopRequested; ++index)
         {
+            automate (index);
             const auto start = (index * blockSize) % (programme.getNumSamples() - blockSize);
 
             for (int channel = 0; channel < 2; ++channel)
@@ -151,6 +172,7 @@ private:
     }
 
     PluginProcessor& processor;
+    juce::Array<juce::AudioProcessorParameter*> automated;
     std::atomic<bool> stopRequested { false };
     std::thread thread;
 };
@@ -163,8 +185,8 @@ double threadSeconds()
 }
 
 // Manual time: the message thread's processor time for each second of wall time, shown as a share of one core.
-// The arguments hide the analyser and stop the editor's timer, to tell their shares apart; with both off, what is
-// left is JUCE's message loop with the window open.
+// The arguments hide the analyser and stop the editor's timer, to tell their shares apart (with both off, what is
+// left is JUCE's message loop with the window open), and let the host automate every parameter at every block.
 void messageThreadWithEditorOpen (benchmark::State& state)
 {
     if (! openTestDisplay())
@@ -183,8 +205,9 @@ void messageThreadWithEditorOpen (benchmark::State& state)
 
     editor->addToDesktop (0);
     editor->setVisible (true);
-    RealTimeAudio audio (processor);
-    message_loop::runFor (500); // the first paints decode and scale
+    RealTimeAudio audio (processor, state.range (2) != 0);
+    // The first paints decode and scale; by then automation has also shown each section, and scaled its background.
+    message_loop::runFor (3000);
 
     double busy = 0.0;
 
@@ -201,10 +224,12 @@ void messageThreadWithEditorOpen (benchmark::State& state)
     processor.editorBeingDeleted (editor.get());
 }
 BENCHMARK (messageThreadWithEditorOpen)
-    ->ArgNames ({ "analyser", "timer" })
-    ->Args ({ 1, 1 })
-    ->Args ({ 0, 1 })
-    ->Args ({ 0, 0 })
+    ->ArgNames ({ "analyser", "timer", "automation" })
+    ->Args ({ 1, 1, 0 })
+    ->Args ({ 1, 1, 1 })
+    ->Args ({ 0, 1, 0 })
+    ->Args ({ 0, 1, 1 })
+    ->Args ({ 0, 0, 0 })
     ->UseManualTime()
     ->Iterations (5)
     ->Unit (benchmark::kMillisecond);

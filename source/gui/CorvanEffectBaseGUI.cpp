@@ -1,7 +1,8 @@
 #include "CorvanEffectBaseGUI.h"
 
-#include "gui/VerticalSlider.h"
+#include "gui/PolledAttachment.h"
 #include "gui/SpectrumAnalyzer.h"
+#include "gui/VerticalSlider.h"
 #include "gui/TextLine.h"
 #include "gui/VUMeter.h"
 #include "presets/DeletePresetOverlay.h"
@@ -114,6 +115,7 @@ CorvanEffectBaseGUI::CorvanEffectBaseGUI (CorvanEffectProcessor& effectProcessor
     : juce::AudioProcessorEditor (effectProcessor)
     , topPanel (effectProcessor)
     , mainPanel (effectProcessor, std::move (firstBackground))
+    , controlledState (effectProcessor.getValueTreeState())
 {
     addAndMakeVisible (topPanel);
     addAndMakeVisible (mainPanel);
@@ -153,6 +155,7 @@ void CorvanEffectBaseGUI::resized()
 
 void CorvanEffectBaseGUI::timerCallback()
 {
+    PolledAttachment::refreshAll (controlledState);
     mainPanel.inputMeter->repaint();
     mainPanel.outputMeter->repaint();
 }

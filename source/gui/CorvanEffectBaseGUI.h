@@ -86,5 +86,8 @@ private:
     // Where the keys belong: the open dialog, else a text field being edited; else null.
     juce::Component* keyboardArea();
 
+    // The state whose controls each tick brings up to date.
+    const juce::AudioProcessorValueTreeState& controlledState;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvanEffectBaseGUI)
 };

@@ -21,7 +21,7 @@ HorizontalSlider::HorizontalSlider (juce::AudioProcessorValueTreeState& state, c
                                                                          BinaryData::SliderThumb_pngSize);
     setSliderStyle (juce::Slider::LinearHorizontal);
     setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, *this);
+    attachment = std::make_unique<SliderAttachment> (state, parameterId, *this);
     setLookAndFeel (&horizontalSliderLookAndFeel);
 }
 

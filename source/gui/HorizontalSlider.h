@@ -1,9 +1,8 @@
 #pragma once
 
+#include "gui/ControlAttachments.h"
 #include "gui/LinearSliderLookAndFeel.h"
 #include "gui/SliderBase.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
 
 // The slider of the value label's pop-up: a gradient bar in a thin black outline under an image thumb. The value
 // follows the mouse position along the slider.
@@ -24,7 +23,7 @@ public:
     };
 
 private:
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<SliderAttachment> attachment;
     HorizontalSliderLookAndFeel horizontalSliderLookAndFeel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HorizontalSlider)

@@ -11,7 +11,7 @@ HorizontalThresholdSlider::HorizontalThresholdSlider (juce::AudioProcessorValueT
 {
     setSliderStyle (juce::Slider::LinearHorizontal);
     setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, *this);
+    attachment = std::make_unique<SliderAttachment> (state, parameterId, *this);
     setLookAndFeel (&thresholdSliderLookAndFeel);
 }
 

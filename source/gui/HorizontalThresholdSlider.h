@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/DecibelScaleSlider.h"
+#include "gui/ControlAttachments.h"
 #include "gui/LinearSliderLookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -22,7 +23,7 @@ public:
     };
 
 private:
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<SliderAttachment> attachment;
     ThresholdSliderLookAndFeel thresholdSliderLookAndFeel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HorizontalThresholdSlider)

@@ -33,7 +33,7 @@ ImageToggleButton::ImageToggleButton (juce::AudioProcessorValueTreeState& state,
 
     // An ID that names no parameter leaves the switch unbound rather than binding it to nothing.
     if (parameterId.isNotEmpty() && state.getParameter (parameterId) != nullptr)
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, parameterId, *this);
+        attachment = std::make_unique<ButtonAttachment> (state, parameterId, *this);
 
     // Only the normal and normal-on images: the switch shows its state, never the mouse.
     if (images.off.isValid())

@@ -58,6 +58,15 @@ constexpr PaintedText thresholdKnobValue { nullptr, 0.117f, 0.49f, 0.05f };
 constexpr PaintedText ceilingKnobValue { nullptr, 0.161f, 0.49f, 0.15f };
 
 const char* const sectionTitles[] = { "Stereo", "Mid", "Side" };
+
+// The line a painted text is centred on, in an editor of the given size.
+juce::Rectangle<int> lineOf (const PaintedText& text, juce::Rectangle<int> editorBounds)
+{
+    const auto w = (float) editorBounds.getWidth();
+    const auto h = (float) editorBounds.getHeight();
+    return { juce::roundToInt (text.x * w), juce::roundToInt (text.y * h), juce::roundToInt (text.width * w),
+             juce::roundToInt (textLineHeight * h) };
+}
 } // namespace
 
 juce::StringArray PluginEditor::listenedParameterIds()
@@ -105,8 +114,7 @@ PluginEditor::PluginEditor (PluginProcessor& limiterProcessor)
     addAndMakeVisible (limiterTypeBox);
     limiterTypeBox.setLookAndFeel (&comboLookAndFeel);
     limiterTypeBox.addItemList (limiterTypeChoices, 1);
-    limiterTypeAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ComboBoxAttachment> (
-        valueTreeState, ParameterIds::limiterType, limiterTypeBox);
+    limiterTypeAttachment = std::make_unique<ComboBoxAttachment> (valueTreeState, ParameterIds::limiterType, limiterTypeBox);
 
     showSelectedSection();
     setSize (editorWidth, editorHeight);
@@ -164,7 +172,7 @@ void PluginEditor::timerCallback()
         showSelectedSection();
 
     if (repaintPending.exchange (false))
-        repaint();
+        repaintSectionTexts();
 
     CorvanEffectBaseGUI::timerCallback();
     lufsMeter.repaint();
@@ -172,6 +180,16 @@ void PluginEditor::timerCallback()
     repaint (textBoxOnLine (inGainTextArea, labelFontHeight));
     repaint (textBoxOnLine (outGainTextArea, labelFontHeight));
     repaint (getGainReductionTrack());
+}
+
+void PluginEditor::repaintSectionTexts()
+{
+    // Only the values: a whole repaint at every tick of automation would redraw every control and the analyser too.
+    for (const auto* text : { &ceilingValue, &thresholdValue, &clippingState })
+        repaint (textBoxOnLine (lineOf (*text, getLocalBounds()), labelFontHeight));
+
+    for (const auto* text : { &thresholdKnobValue, &ceilingKnobValue })
+        repaint (textBoxOnLine (lineOf (*text, getLocalBounds()), knobValueFontHeight));
 }
 
 void PluginEditor::resized()
@@ -242,7 +260,7 @@ void PluginEditor::paintGainReductionAndSectionTexts (juce::Graphics& g)
     g.setColour (gainReductionColour);
     g.fillRect (track.withWidth (juce::roundToInt (reducedShare * (float) getWidth())));
 
-    const auto line = [this] (const PaintedText& text) { return editorBox (text.x, text.y, text.width, textLineHeight); };
+    const auto line = [this] (const PaintedText& text) { return lineOf (text, getLocalBounds()); };
     const auto centred = juce::Justification::centred;
 
     g.setColour (juce::Colours::white);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/ControlAttachments.h"
 #include "gui/CorvanEffectBaseGUI.h"
 #include "gui/CustomLookAndFeel.h"
 #include "gui/LimiterGUI.h"
@@ -67,11 +68,12 @@ public:
     std::unique_ptr<ImageToggleButton> midSideProcessButton;
 
     juce::ComboBox limiterTypeBox { juce::String() };
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> limiterTypeAttachment;
+    std::unique_ptr<ComboBoxAttachment> limiterTypeAttachment;
     CustomLookAndFeel comboLookAndFeel;
 
 private:
     void showSelectedSection();
+    void repaintSectionTexts();
     void paintGainReductionAndSectionTexts (juce::Graphics& g);
     void paintGainTexts (juce::Graphics& g);
     juce::Rectangle<int> editorBox (float x, float y, float width, float height) const;

@@ -43,7 +43,7 @@ RotaryKnob::RotaryKnob (juce::AudioProcessorValueTreeState& state, const juce::S
 
     setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, *this);
+    attachment = std::make_unique<SliderAttachment> (state, parameterId, *this);
     setLookAndFeel (&rotaryLookAndFeel);
 
     rotaryLookAndFeel.range = juce::NormalisableRange<float> ((float) getMinimum(), (float) getMaximum(),

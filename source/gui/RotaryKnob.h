@@ -1,8 +1,7 @@
 #pragma once
 
+#include "gui/ControlAttachments.h"
 #include "gui/SliderBase.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
 
 // An image knob bound to one parameter: it shows the frame of a vertical filmstrip that matches the value.
 // Type 0 is the big knob (threshold, ceiling), type 1 the medium knob that prints its value (attack, release,
@@ -26,7 +25,7 @@ public:
     };
 
 private:
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<SliderAttachment> attachment;
     RotaryLookAndFeel rotaryLookAndFeel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RotaryKnob)

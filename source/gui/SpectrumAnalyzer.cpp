@@ -72,6 +72,16 @@ DecibelScale SpectrumAnalyzer::getDecibelScale() const
                                   area.getHeight() / scale + shift);
 }
 
+juce::Rectangle<int> SpectrumAnalyzer::getTraceClip() const
+{
+    const auto scale = getDisplayScale();
+    const auto trace = (getTraceArea().toFloat() / scale).getSmallestIntegerContainer();
+
+    // The clip keeps the rounded line ends off the plot's left and right edges.
+    const auto edge = (int) (traceInset / scale);
+    return { trace.getX() + edge, trace.getY(), juce::jmax (0, trace.getWidth() - 2 * edge), juce::jmax (0, trace.getHeight()) };
+}
+
 void SpectrumAnalyzer::timerCallback()
 {
     if (! isShowing())
@@ -82,8 +92,9 @@ void SpectrumAnalyzer::timerCallback()
     const auto inputChanged = inputChannel.update (traceArea, rate);
     const auto outputChanged = outputChannel.update (traceArea, rate);
 
+    // Nothing is drawn outside the clip, so neither the frame around it nor what lies behind it is redrawn.
     if (inputChanged || outputChanged)
-        repaint();
+        repaint (getTraceClip());
 }
 
 void SpectrumAnalyzer::paint (juce::Graphics& g)
@@ -93,11 +104,8 @@ void SpectrumAnalyzer::paint (juce::Graphics& g)
     const auto toLogical = juce::AffineTransform::scale (1.0f / scale)
                                .translated ((float) trace.getX(), (float) trace.getY() - traceRaise);
 
-    // The clip keeps the rounded line ends off the plot's left and right edges.
-    const auto edge = (int) (traceInset / scale);
     const juce::Graphics::ScopedSaveState savedState (g);
-    g.reduceClipRegion (trace.getX() + edge, trace.getY(), juce::jmax (0, trace.getWidth() - 2 * edge),
-                        juce::jmax (0, trace.getHeight()));
+    g.reduceClipRegion (getTraceClip());
 
     for (const auto& [channel, colour] : { std::pair { &inputChannel, inputTraceColour },
                                            std::pair { &outputChannel, outputTraceColour } })

@@ -30,6 +30,8 @@ public:
 
 private:
     float getDisplayScale() const;
+    // Where the traces are drawn, in logical pixels.
+    juce::Rectangle<int> getTraceClip() const;
 
     const std::atomic<double>& sampleRate;
     SpectrumChannel inputChannel;

@@ -16,7 +16,7 @@ ThresholdSlider::ThresholdSlider (juce::AudioProcessorValueTreeState& state, con
 {
     setSliderStyle (juce::Slider::LinearVertical);
     setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, *this);
+    attachment = std::make_unique<SliderAttachment> (state, parameterId, *this);
     setLookAndFeel (&thresholdSliderLookAndFeel);
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "gui/DecibelScaleSlider.h"
+#include "gui/ControlAttachments.h"
 #include "gui/LinearSliderLookAndFeel.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
 
 // A section's threshold line over the spectrum analyser: a line across the full width with a rounded "Threshold"
 // tag, at the threshold's level on the analyser's decibel grid once the editor lays that scale under it. The value
@@ -23,7 +22,7 @@ public:
     };
 
 private:
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<SliderAttachment> attachment;
     ThresholdSliderLookAndFeel thresholdSliderLookAndFeel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ThresholdSlider)

@@ -18,7 +18,7 @@ VerticalSlider::VerticalSlider (juce::AudioProcessorValueTreeState& state, const
                                                                        BinaryData::SliderThumb_pngSize);
     setSliderStyle (juce::Slider::LinearVertical);
     setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterId, *this);
+    attachment = std::make_unique<SliderAttachment> (state, parameterId, *this);
     setLookAndFeel (&verticalSliderLookAndFeel);
     setSliderSnapsToMousePosition (false);
 }

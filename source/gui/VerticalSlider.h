@@ -1,9 +1,8 @@
 #pragma once
 
+#include "gui/ControlAttachments.h"
 #include "gui/LinearSliderLookAndFeel.h"
 #include "gui/SliderBase.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
 
 // The editor's input and output gain fader: a gradient bar below an image thumb. It does not jump to a click; a
 // drag moves it by distance, 250 pixels for the full range or 5000 with Ctrl.
@@ -24,7 +23,7 @@ public:
     };
 
 private:
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<SliderAttachment> attachment;
     VerticalSliderLookAndFeel verticalSliderLookAndFeel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VerticalSlider)

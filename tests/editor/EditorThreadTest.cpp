@@ -1,6 +1,12 @@
 // The editor while a host's audio thread plays and automates: its parameter listener allocates nothing there, the
 // section follows on the message thread, and the editor opens and closes cleanly again and again meanwhile.
+#include "gui/HorizontalThresholdSlider.h"
+#include "gui/ImageToggleButton.h"
 #include "gui/PluginEditor.h"
+#include "gui/RotaryKnob.h"
+#include "gui/TextSlider.h"
+#include "gui/ThresholdSlider.h"
+#include "gui/VerticalSlider.h"
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
 #include "support/AllocationCounter.h"
@@ -12,6 +18,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <functional>
+#include <optional>
 #include <thread>
 
 namespace
@@ -32,9 +41,9 @@ class HostAudioThread
 {
 public:
     HostAudioThread (PluginProcessor& processorToPlay, std::vector<juce::AudioProcessorParameter*> parametersToAutomate,
-                     int numBlocks, int samplesPerBlock = blockSize)
+                     int numBlocks, int samplesPerBlock = blockSize, bool countAutomationAllocations = false)
         : processor (processorToPlay), automated (std::move (parametersToAutomate)), blocksToPlay (numBlocks),
-          blockLength (samplesPerBlock)
+          blockLength (samplesPerBlock), countsAllocations (countAutomationAllocations)
     {
         processor.prepareToPlay (sampleRate, blockLength);
     }
@@ -57,6 +66,9 @@ public:
     bool isFinished() const { return finished.load(); }
     int getBlocksPlayed() const { return blocksPlayed.load(); }
 
+    // What the automation allocated on this thread, beyond the blocks' processing; counted only when asked for.
+    int getAutomationAllocations() const { return automationAllocations.load(); }
+
 private:
     void run()
     {
@@ -68,11 +80,21 @@ private:
 
         for (int index = 0; (blocksToPlay == 0 || index < blocksToPlay) && ! stopRequested; ++index)
         {
-            for (size_t p = 0; p < automated.size(); ++p)
             {
-                auto* parameter = automated[p];
-                const auto step = (index / (int) (3 + p)) % 8;
-                automate (*parameter, parameter->isBoolean() ? (float) (step % 2) : (float) step / 7.0f);
+                std::optional<CountedAllocations> counted;
+
+                if (countsAllocations)
+                    counted.emplace();
+
+                for (size_t p = 0; p < automated.size(); ++p)
+                {
+                    auto* parameter = automated[p];
+                    const auto step = (index / (int) (3 + p)) % 8;
+                    automate (*parameter, parameter->isBoolean() ? (float) (step % 2) : (float) step / 7.0f);
+                }
+
+                if (counted)
+                    automationAllocations += counted->count();
             }
 
             const auto start = (index * blockLength) % (programme.getNumSamples() - blockLength);
@@ -95,10 +117,22 @@ private:
     PluginProcessor& processor;
     std::vector<juce::AudioProcessorParameter*> automated;
     const int blocksToPlay, blockLength;
+    const bool countsAllocations;
     std::atomic<bool> stopRequested { false }, finished { false };
-    std::atomic<int> blocksPlayed { 0 };
+    std::atomic<int> blocksPlayed { 0 }, automationAllocations { 0 };
     std::thread thread;
 };
+
+juce::StringArray everyParameterId (PluginProcessor& processor)
+{
+    juce::StringArray ids;
+
+    for (auto* parameter : processor.getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+            ids.add (withId->paramID);
+
+    return ids;
+}
 
 std::vector<juce::AudioProcessorParameter*> parametersOf (PluginProcessor& processor, const juce::StringArray& ids)
 {
@@ -135,6 +169,65 @@ struct CountingListener : public juce::AudioProcessorValueTreeState::Listener
     PluginEditor& editor;
     std::atomic<int> allocations { 0 }, calls { 0 };
 };
+
+// Every control of the editor bound to a parameter, with whether it shows that parameter's present value.
+struct BoundControl
+{
+    juce::String parameterId;
+    std::function<bool (const juce::RangedAudioParameter&)> showsValue;
+};
+
+std::vector<BoundControl> boundControls (PluginEditor& editor)
+{
+    using namespace ParameterIds;
+    std::vector<BoundControl> controls;
+
+    const auto addSlider = [&] (const juce::String& id, const juce::Slider& slider)
+    {
+        controls.push_back ({ id, [&slider] (const juce::RangedAudioParameter& parameter)
+                              { return std::abs (slider.getValue() - (double) parameter.convertFrom0to1 (parameter.getValue())) < 1.0e-4; } });
+    };
+
+    const auto addToggle = [&] (const juce::String& id, const juce::Button& button)
+    {
+        controls.push_back ({ id, [&button] (const juce::RangedAudioParameter& parameter)
+                              { return button.getToggleState() == (parameter.getValue() >= 0.5f); } });
+    };
+
+    addSlider (inGain, *editor.mainPanel.inGainSlider);
+    addSlider (outGain, *editor.mainPanel.outGainSlider);
+    addToggle (midSideMode, *editor.midSideModeButton);
+    addToggle (midSideProcess, *editor.midSideProcessButton);
+    controls.push_back ({ limiterType, [&editor] (const juce::RangedAudioParameter& parameter)
+                          { return editor.limiterTypeBox.getSelectedItemIndex()
+                                   == juce::roundToInt (parameter.getValue() * (float) (editor.limiterTypeBox.getNumItems() - 1)); } });
+
+    for (auto* limiter : { &editor.stereoSection, &editor.midSection, &editor.sideSection })
+    {
+        const auto* prefix = limiter == &editor.stereoSection ? stereoPrefix : (limiter == &editor.midSection ? midPrefix : sidePrefix);
+        const auto id = [prefix] (const char* suffix) { return section (prefix, suffix); };
+
+        for (const juce::Slider* thresholdControl : { static_cast<juce::Slider*> (limiter->threshKnob.get()),
+                                                      static_cast<juce::Slider*> (limiter->thresholdSlider.get()),
+                                                      static_cast<juce::Slider*> (limiter->meterThresholdTop.get()),
+                                                      static_cast<juce::Slider*> (limiter->meterThresholdBottom.get()) })
+            addSlider (id (threshSuffix), *thresholdControl);
+
+        addSlider (id (ceilingSuffix), *limiter->ceilingKnob);
+        addSlider (id (attackSuffix), *limiter->attackKnob);
+        addSlider (id (releaseSuffix), *limiter->releaseKnob);
+        addSlider (id (widthSuffix), *limiter->widthKnob);
+        addSlider (id (dryWetSuffix), *limiter->dryWetKnob);
+        addToggle (id (clippingSuffix), *limiter->clippingButton);
+        addToggle (id (autoGainSuffix), *limiter->autoGainButton);
+
+        const auto& frequency = *limiter->sideChainFrequencySlider;
+        controls.push_back ({ id (sideChainFrequencySuffix), [&frequency] (const juce::RangedAudioParameter& parameter)
+                              { return frequency.getText() == parameter.getCurrentValueAsText(); } });
+    }
+
+    return controls;
+}
 
 class EditorThreadTest : public testing::Test
 {
@@ -211,14 +304,64 @@ TEST_F (EditorThreadTest, AutomationOnTheAudioThreadAllocatesNothingInTheListene
     closeEditor (editor);
 }
 
+// The controls pick up the host's values on the editor's timer: on the audio thread the automation does only what
+// the parameters themselves do, whatever the editor shows.
+TEST_F (EditorThreadTest, AutomationOfEveryParameterOnTheAudioThreadAllocatesNothingThere)
+{
+    auto editor = openEditor();
+    ASSERT_NE (editor, nullptr);
+    const auto everyId = everyParameterId (processor);
+    ASSERT_EQ (everyId.size(), 32);
+
+    constexpr int numBlocks = 300;
+    HostAudioThread audio (processor, parametersOf (processor, everyId), numBlocks, blockSize, true);
+    audio.start();
+
+    while (! audio.isFinished())
+    {
+        message_loop::runFor (8);
+        paintAll (*editor);
+    }
+
+    audio.stop();
+    EXPECT_EQ (audio.getAutomationAllocations(), 0);
+    closeEditor (editor);
+}
+
+// A value the host sets on its own thread is on every control bound to it after one tick of the editor's timer, with
+// no other message served in between.
+TEST_F (EditorThreadTest, EveryControlShowsAHostChangeWithinATick)
+{
+    auto editor = openEditor();
+    ASSERT_NE (editor, nullptr);
+    message_loop::runFor (50);
+    auto& state = processor.getValueTreeState();
+    const auto controls = boundControls (*editor);
+
+    std::thread host ([&]
+    {
+        for (const auto& id : everyParameterId (processor))
+        {
+            auto* parameter = state.getParameter (id);
+            automate (*parameter, parameter->getValue() >= 0.5f ? 0.2f : 0.8f);
+        }
+    });
+    host.join();
+
+    for (const auto& control : controls)
+        EXPECT_FALSE (control.showsValue (*state.getParameter (control.parameterId))) << control.parameterId.toStdString();
+
+    editor->timerCallback();
+
+    for (const auto& control : controls)
+        EXPECT_TRUE (control.showsValue (*state.getParameter (control.parameterId))) << control.parameterId.toStdString();
+
+    closeEditor (editor);
+}
+
 TEST_F (EditorThreadTest, OpensAndClosesAHundredTimesWhileAudioAndAutomationRun)
 {
-    juce::StringArray everyId;
-
-    for (auto* parameter : processor.getParameters())
-        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
-            everyId.add (withId->paramID);
-
+    const auto everyId = everyParameterId (processor);
     ASSERT_EQ (everyId.size(), 32);
 
     // Long blocks: each one the analyser of every editor opened meanwhile transforms once, which sanitizer builds

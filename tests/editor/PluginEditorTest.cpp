@@ -248,6 +248,7 @@ TEST_F (PluginEditorTest, PaintedValuesFollowTheShownSectionOnly)
     EXPECT_EQ (texts.threshold, parameter (section (sidePrefix, threshSuffix)).getCurrentValueAsText());
     EXPECT_EQ (texts.clipping, "Disabled");
     set (section (sidePrefix, clippingSuffix), 1.0f);
+    tick();
     EXPECT_EQ (PluginEditor::readSectionTexts (editor->sideSection).clipping, "Enabled");
 }
 
@@ -300,6 +301,7 @@ TEST_F (PluginEditorTest, EachSectionBindsItsNineParametersAndNoGlobalOne)
 
         const auto current = withId->getValue();
         withId->setValueNotifyingHost (withId->isBoolean() ? 1.0f - current : (current > 0.5f ? 0.2f : 0.8f));
+        tick();
 
         for (int s = 0; s < 3; ++s)
         {

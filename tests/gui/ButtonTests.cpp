@@ -197,21 +197,27 @@ TEST_F (ImageToggleButtonTest, FollowsItsParameterBothWays)
     EXPECT_FALSE (toggle.getToggleState());
     EXPECT_GT (shareAlike (paint (toggle), off), 0.98);
 
-    // A click flips the parameter.
-    toggle.triggerClick();
-    dispatchPendingMessages();
+    // A click flips the parameter, as one gesture.
+    {
+        controls::RecordingListener host (processor.parameter (ParameterIds::midSideMode));
+        toggle.triggerClick();
+        dispatchPendingMessages();
+        PolledAttachment::refreshAll (state);
+        EXPECT_EQ (host.events, (std::vector<std::string> { "begin", "value", "end" }));
+    }
     EXPECT_TRUE (toggle.getToggleState());
     EXPECT_FLOAT_EQ (processor.get (ParameterIds::midSideMode), 1.0f);
     EXPECT_GT (shareAlike (paint (toggle), on), 0.98);
 
-    // The host's automation, on its own thread, flips the switch.
-    std::thread host ([this] { processor.set (ParameterIds::midSideMode, 0.0f); });
+    // The host's automation, on its own thread, flips the switch at the editor's next tick.
+    std::thread host ([this] { processor.parameter (ParameterIds::midSideMode).setValueNotifyingHost (0.0f); });
     host.join();
-    dispatchPendingMessages();
+    EXPECT_TRUE (toggle.getToggleState());
+    PolledAttachment::refreshAll (state);
     EXPECT_FALSE (toggle.getToggleState());
     EXPECT_GT (shareAlike (paint (toggle), off), 0.98);
 
-    // And on the message thread, as a preset load does, at once.
+    // And on the message thread, as a preset load does.
     processor.set (ParameterIds::midSideMode, 1.0f);
     EXPECT_TRUE (toggle.getToggleState());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/PolledAttachment.h"
 #include "processor/ParameterIds.h"
 #include "processor/ParameterLayout.h"
 #include "support/MessageLoop.h"
@@ -47,11 +48,12 @@ public:
 
     juce::RangedAudioParameter& parameter (const juce::String& id) { return *state.getParameter (id); }
 
-    // Sets a parameter as the host would, in its own units.
+    // Sets a parameter as the host would, in its own units, then serves the controls as the editor's next tick does.
     void set (const juce::String& id, float value)
     {
         auto& p = parameter (id);
         p.setValueNotifyingHost (p.convertTo0to1 (value));
+        PolledAttachment::refreshAll (state);
     }
 
     float get (const juce::String& id) { return state.getRawParameterValue (id)->load(); }

@@ -332,11 +332,14 @@ TEST_F (LinearSliderTest, ThresholdControlsShareTheirParameter)
     line.setSize (237, 198);
     marker.setSize (300, 6);
 
+    // The parameter follows the click at once; the other control at the editor's next tick.
     click (marker, { 150.0f, 3.0f });
     EXPECT_NEAR (processor.get (thresholdId), 0.55f, 1.0e-6f);
+    PolledAttachment::refreshAll (processor.state);
     EXPECT_NEAR (line.getValue(), 0.55, 1.0e-6);
 
     click (line, { 100.0f, 8.0f });
     EXPECT_EQ (processor.get (thresholdId), 1.0f);
+    PolledAttachment::refreshAll (processor.state);
     EXPECT_EQ (marker.getValue(), 1.0);
 }

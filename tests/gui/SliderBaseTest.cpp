@@ -5,6 +5,7 @@
 #include "gui/ThresholdSlider.h"
 #include "gui/VerticalSlider.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace controls;
@@ -154,6 +155,30 @@ TEST_P (DistanceDragTest, FineStepsBelowTheIntervalAddUp)
 
     release (ctrlLeftButton);
     EXPECT_NEAR (processor.get (thresholdId), 0.59f, 1.0e-6f);
+}
+
+// One begin, a value per move and one end; the editor's ticks during the drag send nothing of their own.
+TEST_P (DistanceDragTest, ADragReachesTheHostAsOneGesture)
+{
+    RecordingListener host (processor.parameter (unitId));
+    startDrag (leftButton);
+
+    for (int i = 0; i < 20; ++i)
+    {
+        dragBy (0.0f, -2.0f, leftButton);
+        PolledAttachment::refreshAll (processor.state);
+    }
+
+    release (leftButton);
+    dispatchPendingMessages();
+    PolledAttachment::refreshAll (processor.state);
+
+    ASSERT_GE (host.events.size(), 3u);
+    EXPECT_EQ (host.events.front(), "begin");
+    EXPECT_EQ (host.events.back(), "end");
+    EXPECT_EQ (std::count (host.events.begin(), host.events.end(), "begin"), 1);
+    EXPECT_EQ (std::count (host.events.begin(), host.events.end(), "end"), 1);
+    EXPECT_EQ (std::count (host.events.begin(), host.events.end(), "value"), 20);
 }
 
 INSTANTIATE_TEST_SUITE_P (Controls, DistanceDragTest, testing::Values (rotaryKnob, verticalSlider), controlName);

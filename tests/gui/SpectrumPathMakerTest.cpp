@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace spectrum_test;
 
 namespace
@@ -46,24 +49,71 @@ TEST (SpectrumPathMaker, MapsLevelsFromTheFloorAtTheAreaHeightToZeroAtItsTop)
     }
 }
 
-TEST (SpectrumPathMaker, StartsAtBinZeroThenDrawsEveryOddBinOnALogarithmicAxis)
+// The odd bins' column on the axis: x = floor ((log10 (bin * 21.533 Hz) - log10 20) / 3 * width).
+float columnOf (int bin)
+{
+    return std::floor ((std::log10 ((float) bin * binWidth44k1) - std::log10 (20.0f)) / 3.0f * traceArea.getWidth());
+}
+
+TEST (SpectrumPathMaker, StartsAtBinZeroThenDrawsTheOddBinsOnALogarithmicAxis)
 {
     juce::Path path;
     SpectrumPathMaker::makePath (path, flatFrame (-20.0f), traceArea, binWidth44k1, floorDecibels);
     const auto points = pointsOf (path);
-
-    ASSERT_EQ (points.size(), 1u + (size_t) fftSize / 4);
     EXPECT_EQ (points.front().x, 0.0f);
 
-    struct Case
-    {
-        int bin;
-        float x;
-    };
+    // A flat frame: one point for each column that an odd bin falls in; 20 kHz lies at the full width.
+    std::vector<float> columns;
 
-    // x = floor ((log10 (bin * 21.533 Hz) - log10 20) / 3 * width); 20 kHz lies at the full width.
-    for (auto c : { Case { 1, 1.0f }, Case { 3, 27.0f }, Case { 47, 91.0f }, Case { 929, 161.0f }, Case { 1023, 163.0f } })
-        EXPECT_EQ (points[(size_t) (c.bin + 1) / 2].x, c.x) << "bin " << c.bin;
+    for (int bin = 1; bin < fftSize / 2; bin += 2)
+        if (columns.empty() || columnOf (bin) != columns.back())
+            columns.push_back (columnOf (bin));
+
+    ASSERT_EQ (points.size(), 1 + columns.size());
+
+    for (size_t i = 0; i < columns.size(); ++i)
+        EXPECT_EQ (points[i + 1].x, columns[i]);
+
+    for (auto x : { 1.0f, 27.0f, 91.0f, 161.0f, 163.0f })
+        EXPECT_NE (std::find (columns.begin(), columns.end(), x), columns.end()) << x;
+}
+
+// Where many bins share a column, the line enters at the first bin's level, spans the column's highest and lowest
+// levels and leaves from the last bin's, in at most four points: the same picture as one point per bin.
+TEST (SpectrumPathMaker, EachColumnKeepsItsFirstHighestLowestAndLastLevel)
+{
+    auto frame = flatFrame (-20.0f);
+
+    for (size_t bin = 1; bin < frame.size(); bin += 2)
+        frame[bin] = -40.0f + (float) ((bin * 7919) % 37);
+
+    juce::Path path;
+    SpectrumPathMaker::makePath (path, frame, traceArea, binWidth44k1, floorDecibels);
+    const auto points = pointsOf (path);
+    const auto toY = [] (float decibels) { return traceArea.getHeight() + (decibels - floorDecibels) * (traceArea.getY() - traceArea.getHeight()) / -floorDecibels; };
+
+    for (int bin = 1; bin < fftSize / 2;)
+    {
+        const auto x = columnOf (bin);
+        std::vector<float> levels;
+
+        for (; bin < fftSize / 2 && columnOf (bin) == x; bin += 2)
+            levels.push_back (toY (frame[(size_t) bin]));
+
+        std::vector<float> drawn;
+
+        for (const auto& point : points)
+            if (point.x == x && &point != &points.front())
+                drawn.push_back (point.y);
+
+        SCOPED_TRACE (testing::Message() << "column " << x);
+        ASSERT_FALSE (drawn.empty());
+        EXPECT_LE (drawn.size(), 4u);
+        EXPECT_FLOAT_EQ (drawn.front(), levels.front());
+        EXPECT_FLOAT_EQ (drawn.back(), levels.back());
+        EXPECT_FLOAT_EQ (*std::min_element (drawn.begin(), drawn.end()), *std::min_element (levels.begin(), levels.end()));
+        EXPECT_FLOAT_EQ (*std::max_element (drawn.begin(), drawn.end()), *std::max_element (levels.begin(), levels.end()));
+    }
 
     for (size_t i = 1; i < points.size(); ++i)
         EXPECT_GE (points[i].x, points[i - 1].x);
@@ -75,11 +125,13 @@ TEST (SpectrumPathMaker, LeavesOutPointsWithoutFiniteCoordinates)
     frame[5] = std::numeric_limits<float>::quiet_NaN();
     frame[7] = std::numeric_limits<float>::infinity();
 
-    juce::Path path;
+    juce::Path flat, path;
+    SpectrumPathMaker::makePath (flat, flatFrame (-20.0f), traceArea, binWidth44k1, floorDecibels);
     SpectrumPathMaker::makePath (path, frame, traceArea, binWidth44k1, floorDecibels);
     const auto points = pointsOf (path);
 
-    ASSERT_EQ (points.size(), (size_t) fftSize / 4 - 1);
+    // Bins 5 and 7 have columns of their own, which go with them.
+    ASSERT_EQ (points.size(), pointsOf (flat).size() - 2);
     EXPECT_EQ (points[2].x, 27.0f) << "bin 3 connects straight to bin 9";
     EXPECT_EQ (points[3].x, 52.0f);
 
