@@ -441,6 +441,7 @@ TEST_F (PluginEditorTest, ThresholdLineAndMarkersLieAtTheThresholdsLevelOnTheSca
     {
         SCOPED_TRACE (testing::Message() << decibels << " dB");
         set (thresholdId, gainOf (decibels));
+        tick();
         // The parameter's steps of 0.01 put -6 dB at 0.5, -6.02 dB.
         const auto level = juce::Decibels::gainToDecibels (processor.stereoThreshParam->get());
 
@@ -484,6 +485,7 @@ TEST_F (PluginEditorTest, ThresholdLineAndMarkersLieAtTheThresholdsLevelOnTheSca
 
     // At 0 dB the line lies inside the plot, below the analyser's header.
     set (thresholdId, 1.0f);
+    tick();
     const auto topRow = firstInkedRow (paint (line), 5) + lineToAnalyser;
     EXPECT_GE (topRow, analyser.getPlotArea().getY());
     EXPECT_LT (topRow, analyser.getPlotArea().getBottom());
@@ -530,6 +532,7 @@ TEST_F (PluginEditorTest, ThresholdControlsWheelAlongTheirScalesWithTheFineStepT
             const auto stepWith = [&] (juce::ModifierKeys mods)
             {
                 set (thresholdId, 0.5f);
+                tick();
                 // Distinct times: the framework drops a second wheel event with the same time as a duplicate.
                 time += juce::RelativeTime::milliseconds (10);
                 const auto at = control->getLocalBounds().getCentre().toFloat();
