@@ -246,3 +246,21 @@ TEST_F (PresetFileReading, ValuesAreClampedAndValuesThatAreNoNumberKeepTheCurren
     for (const auto& child : processor.valueTreeState.copyState())
         EXPECT_TRUE (std::isfinite ((double) child["value"])) << child["id"].toString();
 }
+
+// Before, JUCE kept an overlong form as it came, and a parameter ID spelt with one was taken into the state as it was.
+TEST_F (PresetFileReading, TextThatIsNotShortestFormUtf8IsNoPreset)
+{
+    loadKeptPreset();
+    const auto before = parameterValues();
+
+    for (const auto* bytes : { "\xc1\xa9nGain", "inGain\xed\xa0\x80" })
+    {
+        SCOPED_TRACE (bytes);
+        const auto text = "<CorvanLimit><PARAM id=\"" + std::string (bytes) + "\" value=\"2\"/></CorvanLimit>";
+        ASSERT_TRUE (presetFile ("Overlong").replaceWithData (text.data(), text.size()));
+        presets.loadPreset ({ "Overlong", false });
+
+        EXPECT_EQ (parameterValues(), before);
+        EXPECT_EQ (presets.getCurrentPreset(), "Kept");
+    }
+}

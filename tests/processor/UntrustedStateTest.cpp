@@ -172,6 +172,10 @@ TEST (UntrustedState, ValuesOfEveryKindRestoreAndSaveAsTheyCame)
     extra.setProperty ("binary", juce::MemoryBlock ("\x01\x02\x03", 3), nullptr);
     extra.setProperty ("array", nested, nullptr);
     extra.setProperty ("void", juce::var(), nullptr);
+    // Shortest-form UTF-8 of every length, up to the last character there is.
+    const juce::String wideText (juce::CharPointer_UTF8 ("gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x8e\x9a \xf4\x8f\xbf\xbf"));
+    extra.setProperty (juce::Identifier (wideText.removeCharacters (" ")), wideText, nullptr);
+    extra.appendChild (juce::ValueTree (juce::Identifier (wideText.removeCharacters (" "))), nullptr);
     tree.appendChild (extra, nullptr);
 
     juce::MemoryOutputStream stream;
