@@ -143,10 +143,7 @@ juce::ValueTree PresetFileReader::read (const juce::File& file, const juce::Iden
         if (parameter == nullptr || ! taken.insert (id).second || ! element->hasAttribute (parameterValueProperty))
             continue;
 
-        // Read as the parameter state reads the text of a value.
-        const auto stored = element->getStringAttribute (parameterValueProperty).getDoubleValue();
-
-        if (const auto value = RestoredValues::usable (*parameter, stored))
+        if (const auto value = RestoredValues::usableStored (*parameter, element->getStringAttribute (parameterValueProperty)))
             preset.appendChild (juce::ValueTree (parameterType, { { parameterIdProperty, id }, { parameterValueProperty, *value } }), nullptr);
     }
 

@@ -240,7 +240,9 @@ INSTANTIATE_TEST_SUITE_P (
         NonFiniteCase { ParameterIds::outGain, std::numeric_limits<double>::quiet_NaN(), "OutGainNanNumber" },
         NonFiniteCase { stereoCeiling.toRawUTF8(), "inf", "StereoCeilingInfinity" },
         NonFiniteCase { stereoDryWet.toRawUTF8(), "-inf", "StereoDryWetMinusInfinity" },
-        NonFiniteCase { stereoRelease.toRawUTF8(), "1e999", "StereoReleaseOverflowingText" }),
+        NonFiniteCase { stereoRelease.toRawUTF8(), "1e999", "StereoReleaseOverflowingText" },
+        // Before, JUCE's parser overflowed an int on this exponent (UndefinedBehaviorSanitizer reported it).
+        NonFiniteCase { ParameterIds::outGain, "1e9999999999", "OutGainExponentPastAnInt" }),
     [] (const testing::TestParamInfo<NonFiniteCase>& testCase) { return std::string (testCase.param.label); });
 
 TEST (UntrustedState, ValuesOutsideTheirRangesAreClampedIntoThem)
@@ -274,5 +276,59 @@ TEST (UntrustedState, ValuesOutsideTheirRangesAreClampedIntoThem)
         const auto saved = save (processor);
         const auto tree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
         EXPECT_FLOAT_EQ ((float) tree.getChildWithProperty ("id", id)["value"], expected);
+    }
+}
+
+// The parameter state hands a restored value to its parameter snapped, but keeps the tree's value when the parameter
+// already held the snapped one: before, a switch restored as 0.37 saved 0.37 from an instance whose switch was off
+// and 0 from one whose switch was on.
+TEST (UntrustedState, ValuesOffTheirStepsAreSnappedAsTheParameterSnapsThem)
+{
+    const juce::String stereoClipping = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::clippingSuffix);
+    const juce::String stereoAutoGain = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::autoGainSuffix);
+    const juce::String stereoWidth = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::widthSuffix);
+
+    struct Case
+    {
+        juce::String id;
+        juce::var storedValue;
+        float expected;
+    };
+
+    const std::vector<Case> cases {
+        { stereoClipping, 0.37, 0.0f },
+        { stereoAutoGain, 0.63, 1.0f },
+        { ParameterIds::midSideMode, "0.37", 0.0f },
+        { ParameterIds::midSideProcess, 0.5, 1.0f },
+        { ParameterIds::limiterType, 0.6, 1.0f },
+        { stereoWidth, 0.123, 0.12f },
+        { stereoCeiling, 0.5, 0.031622775f + 0.47f },
+        { stereoRelease, 123.456, 123.5f },
+    };
+
+    PluginProcessor source;
+    const auto chunk = save (source);
+
+    for (const auto& [id, storedValue, expected] : cases)
+    {
+        SCOPED_TRACE (id + " = " + storedValue.toString());
+        const auto restored = hostilechunks::withParameterValue (chunk, id, storedValue);
+
+        // One instance holds the snapped value since a change that was saved, the other something else.
+        PluginProcessor atTheValue, elsewhere;
+        const auto other = parameterOf (elsewhere, id).convertFrom0to1 (parameterOf (elsewhere, id).convertTo0to1 (expected) > 0.5f ? 0.0f : 1.0f);
+        setValue (atTheValue, id, other);
+        setValue (atTheValue, id, expected);
+        save (atTheValue);
+        setValue (elsewhere, id, other);
+        restore (atTheValue, restored);
+        restore (elsewhere, restored);
+
+        EXPECT_FLOAT_EQ (plainValue (atTheValue, id), expected);
+        EXPECT_EQ (save (atTheValue), save (elsewhere));
+
+        const auto saved = save (atTheValue);
+        const auto tree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
+        EXPECT_EQ ((double) tree.getChildWithProperty ("id", id)["value"], (double) plainValue (atTheValue, id));
     }
 }
