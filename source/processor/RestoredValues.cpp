@@ -61,7 +61,12 @@ namespace RestoredValues
         // type, so every such child is made usable, not only the first.
         for (auto child : state)
         {
-            auto* parameter = parameters.getParameter (child[idProperty].toString());
+            // The parameter state turns every child's "id" into text to find its parameter, and JUCE turns a NaN
+            // into text through an int, which is undefined; no parameter's ID is a number, so such an id goes.
+            if (const auto& id = child[idProperty]; id.isDouble() && std::isnan ((double) id))
+                child.removeProperty (idProperty, nullptr);
+
+            auto* parameter = child[idProperty].isString() ? parameters.getParameter (child[idProperty].toString()) : nullptr;
 
             if (parameter == nullptr || ! child.hasProperty (valueProperty))
                 continue;

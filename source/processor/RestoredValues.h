@@ -21,6 +21,7 @@ namespace RestoredValues
 
     // Every parameter value in a state tree, as the parameter state will read it, made usable and stored as a
     // number; a value that is not a finite number becomes the parameter's current value. Values that are already
-    // usable stay untouched, so the state saves the same bytes whatever the parameters held before.
+    // usable stay untouched, so the state saves the same bytes whatever the parameters held before. An "id" that is
+    // a NaN is removed: the parameter state would turn it into text, which JUCE does not do safely.
     void makeUsable (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters);
 }

@@ -332,3 +332,26 @@ TEST (UntrustedState, ValuesOffTheirStepsAreSnappedAsTheParameterSnapsThem)
         EXPECT_EQ ((double) tree.getChildWithProperty ("id", id)["value"], (double) plainValue (atTheValue, id));
     }
 }
+
+// Before, the restore turned the NaN into text through an int (UndefinedBehaviorSanitizer reported it, in our code and
+// in the parameter state's), and the id stayed in the state for the next restore to do it again.
+TEST (UntrustedState, AChildsIdThatIsNaNIsRemovedAndTheRestApplies)
+{
+    PluginProcessor source;
+    setValue (source, ParameterIds::inGain, 2.0f);
+    auto tree = source.valueTreeState.copyState();
+    tree.appendChild (juce::ValueTree ("PARAM", { { "id", std::numeric_limits<double>::quiet_NaN() }, { "value", 0.5 } }), nullptr);
+    juce::MemoryOutputStream stream;
+    tree.writeToStream (stream);
+
+    PluginProcessor processor;
+    restore (processor, stream.getMemoryBlock());
+
+    EXPECT_FLOAT_EQ (processor.inGainParam->get(), 2.0f);
+    const auto saved = save (processor);
+    const auto restored = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
+    ASSERT_EQ (restored.getNumChildren(), tree.getNumChildren());
+    const auto added = restored.getChild (restored.getNumChildren() - 1);
+    EXPECT_FALSE (added.hasProperty ("id"));
+    EXPECT_EQ ((double) added["value"], 0.5);
+}
