@@ -4,8 +4,10 @@
 #   2. AddressSanitizer + UndefinedBehaviorSanitizer (Debug), every test;
 #   3. ThreadSanitizer, only the tests labelled "tsan": give a test that label with
 #      corvan_add_test(<name> <sources...> LABELS tsan) (tests/CMakeLists.txt); until one exists this step runs none;
-#   4. the libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer), each for a bounded time from the
-#      seeds the build writes; a crash fails the run and leaves its reproducer under build/fuzz/artifacts.
+#   4. the libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer): each first replays its regression
+#      corpus (tests/fuzz/corpus: inputs that once found a fault), then fuzzes for a bounded time with its dictionary
+#      from the seeds the build writes and that corpus; a crash fails the run and leaves its reproducer under
+#      build/fuzz/artifacts.
 # Installs what it needs first, so it runs unattended on a fresh Debian 12 machine.
 set -euo pipefail
 
@@ -72,23 +74,36 @@ run_ctest() { # name dir ctest-args...
     return "$status"
 }
 
-# Runs one fuzz target for fuzz_seconds, growing its corpus in the build folder; counts as one passed or failed test.
+# Replays one fuzz target's regression corpus, then runs it for fuzz_seconds, growing its corpus in the build folder
+# (the first folder given, so the committed corpus is only read); counts as one passed or failed test.
 run_fuzzer() { # name
     local name="$1" started=$SECONDS status=0
     local binary="$fuzz_dir/tests/fuzz/corvan-fuzz-$name" corpus="$fuzz_dir/corpus/$name"
     local artifacts="$fuzz_dir/artifacts/$name" log="$logs/fuzz-$name.log"
+    local regressions="$root/tests/fuzz/corpus/$name"
     mkdir -p "$corpus" "$artifacts"
+
+    # Given files, libFuzzer runs each once and stops at the first failure.
+    "$binary" -timeout=20 -rss_limit_mb=2048 "$regressions"/* >"$log" 2>&1 || status=$?
+
+    if [ "$status" -ne 0 ]; then
+        tail -n 60 "$log"
+        total_failed=$((total_failed + 1))
+        summaries+=("fuzz $name: FAILED on its regression corpus, $regressions")
+        return "$status"
+    fi
 
     # -timeout turns a hang into a reported failure; -rss_limit_mb a runaway allocation.
     "$binary" -max_total_time="$fuzz_seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="$artifacts/" "$corpus" "$fuzz_dir/tests/fuzz/seeds/$name" >"$log" 2>&1 || status=$?
+        -dict="$root/tests/fuzz/$name.dict" -artifact_prefix="$artifacts/" \
+        "$corpus" "$fuzz_dir/tests/fuzz/seeds/$name" "$regressions" >"$log" 2>&1 || status=$?
 
     local runs
     runs="$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -Eo '[0-9]+$' | tail -n 1 || true)"
     if [ "$status" -eq 0 ]; then
         grep -E '^(stat::|Done )' "$log" || true
         total_passed=$((total_passed + 1))
-        summaries+=("fuzz $name: ${runs:-?} runs, nothing found, $((SECONDS - started)) s")
+        summaries+=("fuzz $name: $(find "$regressions" -type f | wc -l) regressions replayed, ${runs:-?} runs, nothing found, $((SECONDS - started)) s")
     else
         tail -n 60 "$log"
         total_failed=$((total_failed + 1))
@@ -125,7 +140,7 @@ step "Fuzz build (clang, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitize
 configure_and_build "$fuzz_dir" corvan-fuzzers -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCORVAN_SANITIZERS=address,undefined \
     -DCORVAN_BUILD_FUZZERS=ON -DCORVAN_BUILD_TESTS=OFF -DCORVAN_BUILD_BENCHMARKS=OFF
-step "Fuzzing, ${fuzz_seconds} s per target"
+step "Fuzzing: regression corpus, then ${fuzz_seconds} s per target"
 run_fuzzer state || overall=1
 run_fuzzer preset || overall=1
 

@@ -1,7 +1,9 @@
 #include "presets/PresetFileReader.h"
 
 #include "processor/RestoredValues.h"
+#include "processor/ShortestFormUtf8.h"
 
+#include <cstring>
 #include <optional>
 #include <set>
 
@@ -116,10 +118,12 @@ juce::ValueTree PresetFileReader::read (const juce::File& file, const juce::Iden
     if (! bytes.has_value())
         return {};
 
-    // Decoded as juce::File::loadFileAsString decodes, byte-order marks included.
+    // Decoded as juce::File::loadFileAsString decodes, byte-order marks included. JUCE keeps text it takes for
+    // UTF-8 as it came, overlong forms and surrogates included, and compares it by the characters it decodes: an ID
+    // spelt with an overlong form would match its parameter and go into the state spelt so.
     const auto text = juce::MemoryInputStream (*bytes, false).readEntireStreamAsString();
 
-    if (! parserCanReadSafely (text))
+    if (! isShortestFormUtf8 (text.toRawUTF8(), std::strlen (text.toRawUTF8())) || ! parserCanReadSafely (text))
         return {};
 
     const auto xml = juce::parseXML (text);
@@ -139,10 +143,7 @@ juce::ValueTree PresetFileReader::read (const juce::File& file, const juce::Iden
         if (parameter == nullptr || ! taken.insert (id).second || ! element->hasAttribute (parameterValueProperty))
             continue;
 
-        // Read as the parameter state reads the text of a value.
-        const auto stored = element->getStringAttribute (parameterValueProperty).getDoubleValue();
-
-        if (const auto value = RestoredValues::usable (*parameter, stored))
+        if (const auto value = RestoredValues::usableStored (*parameter, element->getStringAttribute (parameterValueProperty)))
             preset.appendChild (juce::ValueTree (parameterType, { { parameterIdProperty, id }, { parameterValueProperty, *value } }), nullptr);
     }
 

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 
-// Reads a user preset file as what a preset holds: the values of the known parameters, finite and clamped into
-// their ranges, as "PARAM" children of a tree of the preset type. The folder holds whatever files a user put there,
-// so the file must be a regular one of at most maximumFileSize bytes, holding XML whose root is of the preset type;
+// Reads a user preset file as what a preset holds: the values of the known parameters, finite, clamped into their
+// ranges and on their steps, as "PARAM" children of a tree of the preset type. The folder holds whatever files a
+// user put there, so the file must be a regular one of at most maximumFileSize bytes, holding text in
+// shortest-form UTF-8 (or text JUCE converts from another encoding) that is XML whose root is of the preset type;
 // anything else gives an invalid tree. A parameter whose value is missing or not a finite number is left out.
 class PresetFileReader
 {

@@ -171,8 +171,15 @@ PresetManager::Preset PresetManager::getCurrentPresetEntry() const
 void PresetManager::valueTreeRedirected (juce::ValueTree&)
 {
     const auto& state = valueTreeState.state;
+    const auto& name = state[presetNameProperty];
+
+    // A name from a host's chunk may be of any type, and turning some of them into text is undefined (a NaN);
+    // only a text is a name, and a tree without one has none.
+    if (! name.isString() && ! name.isVoid())
+        return;
+
     const juce::ScopedLock lock (currentPresetLock);
-    currentPreset = { state[presetNameProperty].toString(), state == stateBeingApplied && presetBeingApplied.isFactory };
+    currentPreset = { name.toString(), state == stateBeingApplied && presetBeingApplied.isFactory };
 }
 
 // Names are outside input (a host project restores the current one): only a plain name whose file lies directly

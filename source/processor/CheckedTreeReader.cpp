@@ -1,5 +1,7 @@
 #include "processor/CheckedTreeReader.h"
 
+#include "processor/ShortestFormUtf8.h"
+
 #include <limits>
 
 namespace
@@ -23,22 +25,6 @@ namespace
     constexpr size_t smallestPropertySize = 3;
     constexpr size_t smallestChildSize = 4;
     constexpr size_t smallestArrayElementSize = 1;
-
-    // Text as JUCE writes it: UTF-8 without a zero character. JUCE decodes a broken or overlong sequence into
-    // other characters, a zero among them, which would not be written back as the same bytes.
-    bool isWholeText (const std::uint8_t* text, size_t numBytes) noexcept
-    {
-        const auto* characters = reinterpret_cast<const char*> (text);
-
-        if (! juce::CharPointer_UTF8::isValidString (characters, (int) numBytes))
-            return false;
-
-        for (juce::CharPointer_UTF8 character (characters); character.getAddress() < characters + numBytes;)
-            if (character.getAndAdvance() == 0)
-                return false;
-
-        return true;
-    }
 
     // The payload size JUCE's reader takes for a marker whatever the value's size field says; -1 where it takes
     // the size field's word.
@@ -125,7 +111,7 @@ bool CheckedTreeReader::readValue (int depth) noexcept
         return readArrayElements (depth + 1, valueEnd);
 
     // Text as written: its characters, then a zero byte.
-    if (marker == textMarker && (payloadSize < 1 || valueEnd[-1] != 0 || ! isWholeText (position, (size_t) payloadSize - 1)))
+    if (marker == textMarker && (payloadSize < 1 || valueEnd[-1] != 0 || ! isShortestFormUtf8 (position, (size_t) payloadSize - 1)))
         return false;
 
     position = valueEnd;
@@ -187,7 +173,7 @@ bool CheckedTreeReader::readName() noexcept
     while (position < end && *position != 0)
         ++position;
 
-    if (position == end || position == start || ! isWholeText (start, (size_t) (position - start)))
+    if (position == end || position == start || ! isShortestFormUtf8 (start, (size_t) (position - start)))
         return false;
 
     ++position;

@@ -8,7 +8,8 @@
 // Reads a tree from JUCE's binary form (juce::ValueTree::writeToStream) only after walking the bytes once the way
 // JUCE's reader will: that reader trusts every count and recursion it meets, so bytes from a host could make it
 // recurse until the stack runs out or loop over billions of absent items. Bytes that are not one whole tree, with
-// every count within the bytes left and the limits below, give an invalid tree.
+// every count within the bytes left and the limits below and every name and text in shortest-form UTF-8, give an
+// invalid tree.
 class CheckedTreeReader
 {
 public:

@@ -88,6 +88,56 @@ TEST_P (UntrustedStateBinaryTest, ChunksThatAreNotOneBoundedTreeChangeNothing)
     }
 }
 
+// Before, the plug-in took a type spelt with an overlong form and wrote it back cut short, so the host's next chunk
+// was refused and the output gain set after the restore came back as 0 dB.
+TEST_P (UntrustedStateBinaryTest, AnEditAfterRestoringAnOverlongTypeSurvivesTheNextSave)
+{
+    const auto instance = load();
+    const auto reloaded = load();
+    ASSERT_TRUE (instance != nullptr && reloaded != nullptr);
+
+    hosting::restorePluginChunk (*instance, GetParam(), hostilechunks::bytes ({ 0xc1, 0xb2, 0, 0, 0 }));
+    // About -12 dB: the gain range's skew puts 0 dB at mid-travel.
+    constexpr float edited = 0.25f;
+    parameter (*instance, "outGain").setValueNotifyingHost (edited);
+    playSilence (*instance);
+
+    hosting::restorePluginChunk (*reloaded, GetParam(), hosting::savePluginChunk (*instance, GetParam()));
+    playSilence (*reloaded);
+
+    EXPECT_NEAR (parameter (*reloaded, "outGain").getValue(), edited, 1.0e-4f);
+}
+
+// Before, a switch restored as 0.37 saved 0.37 from an instance whose switch had been switched off and saved, and 0
+// from one whose switch was on: the host's chunk depended on what the instance held before.
+TEST_P (UntrustedStateBinaryTest, ASwitchOffItsStepsSavesTheSameWhateverItHeldBefore)
+{
+    const auto source = load();
+    const auto wasOff = load();
+    const auto wasOn = load();
+    ASSERT_TRUE (source != nullptr && wasOff != nullptr && wasOn != nullptr);
+
+    playSilence (*source);
+    const auto chunk = hostilechunks::withParameterValue (treeOnly (hosting::savePluginChunk (*source, GetParam())), "stereoClipping", 0.37);
+
+    parameter (*wasOff, "stereoClipping").setValueNotifyingHost (1.0f);
+    playSilence (*wasOff);
+    parameter (*wasOff, "stereoClipping").setValueNotifyingHost (0.0f);
+    playSilence (*wasOff);
+    hosting::savePluginChunk (*wasOff, GetParam());
+    parameter (*wasOn, "stereoClipping").setValueNotifyingHost (1.0f);
+    playSilence (*wasOn);
+
+    for (auto* instance : { wasOff.get(), wasOn.get() })
+    {
+        hosting::restorePluginChunk (*instance, GetParam(), chunk);
+        playSilence (*instance);
+        EXPECT_EQ (parameter (*instance, "stereoClipping").getValue(), 0.0f);
+    }
+
+    EXPECT_EQ (treeOnly (hosting::savePluginChunk (*wasOff, GetParam())), treeOnly (hosting::savePluginChunk (*wasOn, GetParam())));
+}
+
 struct NonFiniteCase
 {
     const char* parameterId;

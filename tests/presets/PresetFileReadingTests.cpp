@@ -246,3 +246,83 @@ TEST_F (PresetFileReading, ValuesAreClampedAndValuesThatAreNoNumberKeepTheCurren
     for (const auto& child : processor.valueTreeState.copyState())
         EXPECT_TRUE (std::isfinite ((double) child["value"])) << child["id"].toString();
 }
+
+TEST_F (PresetFileReading, ValueTextsAreReadAsNumbersWithoutJucesParser)
+{
+    struct Case
+    {
+        const char* text;
+        float expected;
+    };
+
+    // The output gain is 3 before each load; a text that starts with no finite number keeps it.
+    const Case cases[] {
+        // Before, JUCE's parser overflowed an int on this exponent (UndefinedBehaviorSanitizer reported it).
+        { "1e9999999999", 3.0f },
+        // Before, a text without a number read as 0.
+        { "loud", 3.0f },
+        { "", 3.0f },
+        { " 2", 2.0f },
+        { "+0.5", 0.5f },
+        { "2.5 dB", 2.5f },
+        { "1e-1", 0.1f },
+    };
+
+    for (const auto& [text, expected] : cases)
+    {
+        SCOPED_TRACE (text);
+        *processor.outGainParam = 3.0f;
+        writePreset ("Texts", presetText ("CorvanLimit", parameterElement (ParameterIds::outGain, text)));
+        presets.loadPreset ({ "Texts", false });
+
+        EXPECT_EQ (presets.getCurrentPreset(), "Texts");
+        EXPECT_FLOAT_EQ (plainValue (ParameterIds::outGain), expected);
+    }
+}
+
+// Before, a switch stored as 0.37 stayed 0.37 in the state of an instance whose switch was off, and the next host
+// chunk held it; an instance whose switch was on saved 0.
+TEST_F (PresetFileReading, ValuesOffTheirStepsAreSnappedAsTheParametersSnapThem)
+{
+    const auto stereoClipping = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::clippingSuffix);
+    const auto stereoWidth = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::widthSuffix);
+    writePreset ("OffSteps", presetText ("CorvanLimit",
+                                         parameterElement (stereoClipping, "0.37") + parameterElement (ParameterIds::limiterType, "0.6")
+                                             + parameterElement (stereoWidth, "0.123")));
+
+    // Each parameter already where the preset puts it, since a change that a host save wrote.
+    *processor.stereoClippingParam = true;
+    *processor.stereoClippingParam = false;
+    *processor.limiterTypeParam = 0;
+    *processor.limiterTypeParam = 1;
+    *processor.stereoWidthParam = 0.9f;
+    *processor.stereoWidthParam = 0.12f;
+    hostChunk();
+
+    presets.loadPreset ({ "OffSteps", false });
+
+    EXPECT_FLOAT_EQ (plainValue (stereoClipping), 0.0f);
+    EXPECT_FLOAT_EQ (plainValue (ParameterIds::limiterType), 1.0f);
+    EXPECT_FLOAT_EQ (plainValue (stereoWidth), 0.12f);
+
+    for (const auto& child : processor.valueTreeState.copyState())
+        EXPECT_EQ ((double) child["value"], (double) plainValue (child["id"].toString())) << child["id"].toString();
+}
+
+// Before, JUCE kept an overlong form as it came, and a parameter ID spelt with one was taken into the state as it was.
+TEST_F (PresetFileReading, TextThatIsNotShortestFormUtf8IsNoPreset)
+{
+    loadKeptPreset();
+    const auto before = parameterValues();
+
+    for (const auto* bytes : { "\xc1\xa9nGain", "inGain\xed\xa0\x80" })
+    {
+        SCOPED_TRACE (bytes);
+        const auto text = "<CorvanLimit><PARAM id=\"" + std::string (bytes) + "\" value=\"2\"/></CorvanLimit>";
+        ASSERT_TRUE (presetFile ("Overlong").replaceWithData (text.data(), text.size()));
+        presets.loadPreset ({ "Overlong", false });
+
+        EXPECT_EQ (parameterValues(), before);
+        EXPECT_EQ (presets.getCurrentPreset(), "Kept");
+    }
+}

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -298,6 +299,49 @@ TEST_F (PresetManagerTest, AHostRestoreBringsBackTheSavedNameWithoutReadingFiles
     restored.presetManager->savePreset ("Next");
     EXPECT_EQ (restored.presetManager->getCurrentPreset(), "Next");
     EXPECT_EQ (restored.valueTreeState.state[PresetManager::presetNameProperty].toString(), "Next");
+}
+
+// Before, a NaN name was turned into text through an int (undefined behaviour) and a number became the name.
+TEST_F (PresetManagerTest, AHostNameThatIsNoTextLeavesTheCurrentName)
+{
+    struct Case
+    {
+        juce::var storedName;
+        juce::String expected;
+        const char* label;
+    };
+
+    const Case cases[] {
+        { std::numeric_limits<double>::quiet_NaN(), "Kept", "a NaN" },
+        { 5, "Kept", "an integer" },
+        { true, "Kept", "a bool" },
+        { juce::Array<juce::var> { "Other" }, "Kept", "an array holding a name" },
+        { "Restored", "Restored", "a text" },
+        { juce::var(), "", "no name" },
+    };
+
+    for (const auto& [storedName, expected, label] : cases)
+    {
+        SCOPED_TRACE (label);
+        PluginProcessor source;
+        *source.inGainParam = 2.0f;
+        auto tree = source.valueTreeState.copyState();
+
+        if (storedName.isVoid())
+            tree.removeProperty (PresetManager::presetNameProperty, nullptr);
+        else
+            tree.setProperty (PresetManager::presetNameProperty, storedName, nullptr);
+
+        juce::MemoryOutputStream chunk;
+        tree.writeToStream (chunk);
+
+        presets.savePreset ("Kept");
+        *processor.inGainParam = 1.0f;
+        processor.setStateInformation (chunk.getData(), (int) chunk.getDataSize());
+
+        EXPECT_EQ (presets.getCurrentPreset(), expected);
+        EXPECT_FLOAT_EQ (processor.inGainParam->get(), 2.0f);
+    }
 }
 
 TEST_F (PresetManagerTest, AFileNamedOnlyTheExtensionIsListedButNeverUsed)

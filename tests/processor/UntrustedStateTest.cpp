@@ -172,6 +172,10 @@ TEST (UntrustedState, ValuesOfEveryKindRestoreAndSaveAsTheyCame)
     extra.setProperty ("binary", juce::MemoryBlock ("\x01\x02\x03", 3), nullptr);
     extra.setProperty ("array", nested, nullptr);
     extra.setProperty ("void", juce::var(), nullptr);
+    // Shortest-form UTF-8 of every length, up to the last character there is.
+    const juce::String wideText (juce::CharPointer_UTF8 ("gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x8e\x9a \xf4\x8f\xbf\xbf"));
+    extra.setProperty (juce::Identifier (wideText.removeCharacters (" ")), wideText, nullptr);
+    extra.appendChild (juce::ValueTree (juce::Identifier (wideText.removeCharacters (" "))), nullptr);
     tree.appendChild (extra, nullptr);
 
     juce::MemoryOutputStream stream;
@@ -236,7 +240,9 @@ INSTANTIATE_TEST_SUITE_P (
         NonFiniteCase { ParameterIds::outGain, std::numeric_limits<double>::quiet_NaN(), "OutGainNanNumber" },
         NonFiniteCase { stereoCeiling.toRawUTF8(), "inf", "StereoCeilingInfinity" },
         NonFiniteCase { stereoDryWet.toRawUTF8(), "-inf", "StereoDryWetMinusInfinity" },
-        NonFiniteCase { stereoRelease.toRawUTF8(), "1e999", "StereoReleaseOverflowingText" }),
+        NonFiniteCase { stereoRelease.toRawUTF8(), "1e999", "StereoReleaseOverflowingText" },
+        // Before, JUCE's parser overflowed an int on this exponent (UndefinedBehaviorSanitizer reported it).
+        NonFiniteCase { ParameterIds::outGain, "1e9999999999", "OutGainExponentPastAnInt" }),
     [] (const testing::TestParamInfo<NonFiniteCase>& testCase) { return std::string (testCase.param.label); });
 
 TEST (UntrustedState, ValuesOutsideTheirRangesAreClampedIntoThem)
@@ -271,4 +277,81 @@ TEST (UntrustedState, ValuesOutsideTheirRangesAreClampedIntoThem)
         const auto tree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
         EXPECT_FLOAT_EQ ((float) tree.getChildWithProperty ("id", id)["value"], expected);
     }
+}
+
+// The parameter state hands a restored value to its parameter snapped, but keeps the tree's value when the parameter
+// already held the snapped one: before, a switch restored as 0.37 saved 0.37 from an instance whose switch was off
+// and 0 from one whose switch was on.
+TEST (UntrustedState, ValuesOffTheirStepsAreSnappedAsTheParameterSnapsThem)
+{
+    const juce::String stereoClipping = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::clippingSuffix);
+    const juce::String stereoAutoGain = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::autoGainSuffix);
+    const juce::String stereoWidth = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::widthSuffix);
+
+    struct Case
+    {
+        juce::String id;
+        juce::var storedValue;
+        float expected;
+    };
+
+    const std::vector<Case> cases {
+        { stereoClipping, 0.37, 0.0f },
+        { stereoAutoGain, 0.63, 1.0f },
+        { ParameterIds::midSideMode, "0.37", 0.0f },
+        { ParameterIds::midSideProcess, 0.5, 1.0f },
+        { ParameterIds::limiterType, 0.6, 1.0f },
+        { stereoWidth, 0.123, 0.12f },
+        { stereoCeiling, 0.5, 0.031622775f + 0.47f },
+        { stereoRelease, 123.456, 123.5f },
+    };
+
+    PluginProcessor source;
+    const auto chunk = save (source);
+
+    for (const auto& [id, storedValue, expected] : cases)
+    {
+        SCOPED_TRACE (id + " = " + storedValue.toString());
+        const auto restored = hostilechunks::withParameterValue (chunk, id, storedValue);
+
+        // One instance holds the snapped value since a change that was saved, the other something else.
+        PluginProcessor atTheValue, elsewhere;
+        const auto other = parameterOf (elsewhere, id).convertFrom0to1 (parameterOf (elsewhere, id).convertTo0to1 (expected) > 0.5f ? 0.0f : 1.0f);
+        setValue (atTheValue, id, other);
+        setValue (atTheValue, id, expected);
+        save (atTheValue);
+        setValue (elsewhere, id, other);
+        restore (atTheValue, restored);
+        restore (elsewhere, restored);
+
+        EXPECT_FLOAT_EQ (plainValue (atTheValue, id), expected);
+        EXPECT_EQ (save (atTheValue), save (elsewhere));
+
+        const auto saved = save (atTheValue);
+        const auto tree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
+        EXPECT_EQ ((double) tree.getChildWithProperty ("id", id)["value"], (double) plainValue (atTheValue, id));
+    }
+}
+
+// Before, the restore turned the NaN into text through an int (UndefinedBehaviorSanitizer reported it, in our code and
+// in the parameter state's), and the id stayed in the state for the next restore to do it again.
+TEST (UntrustedState, AChildsIdThatIsNaNIsRemovedAndTheRestApplies)
+{
+    PluginProcessor source;
+    setValue (source, ParameterIds::inGain, 2.0f);
+    auto tree = source.valueTreeState.copyState();
+    tree.appendChild (juce::ValueTree ("PARAM", { { "id", std::numeric_limits<double>::quiet_NaN() }, { "value", 0.5 } }), nullptr);
+    juce::MemoryOutputStream stream;
+    tree.writeToStream (stream);
+
+    PluginProcessor processor;
+    restore (processor, stream.getMemoryBlock());
+
+    EXPECT_FLOAT_EQ (processor.inGainParam->get(), 2.0f);
+    const auto saved = save (processor);
+    const auto restored = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
+    ASSERT_EQ (restored.getNumChildren(), tree.getNumChildren());
+    const auto added = restored.getChild (restored.getNumChildren() - 1);
+    EXPECT_FALSE (added.hasProperty ("id"));
+    EXPECT_EQ ((double) added["value"], 0.5);
 }
