@@ -29,10 +29,10 @@ juce::NormalisableRange<double> sliderRangeOf (const juce::RangedAudioParameter&
         return (double) range.snapToLegalValue ((float) value);
     };
 
-    juce::NormalisableRange<double> sliderRange { range.start, range.end, std::move (from0to1), std::move (to0to1),
-                                                  std::move (snap) };
-    sliderRange.interval = range.interval;
-    sliderRange.skew = range.skew;
+    juce::NormalisableRange<double> sliderRange { (double) range.start, (double) range.end, std::move (from0to1),
+                                                  std::move (to0to1), std::move (snap) };
+    sliderRange.interval = (double) range.interval;
+    sliderRange.skew = (double) range.skew;
     sliderRange.symmetricSkew = range.symmetricSkew;
     return sliderRange;
 }
@@ -51,7 +51,7 @@ SliderAttachment::SliderAttachment (juce::AudioProcessorValueTreeState& state, c
     slider.valueFromTextFunction = [&bound] (const juce::String& text)
     { return (double) bound.convertFrom0to1 (bound.getValueForText (text)); };
     slider.textFromValueFunction = [&bound] (double value) { return bound.getText (bound.convertTo0to1 ((float) value), 0); };
-    slider.setDoubleClickReturnValue (true, bound.convertFrom0to1 (bound.getDefaultValue()));
+    slider.setDoubleClickReturnValue (true, (double) bound.convertFrom0to1 (bound.getDefaultValue()));
     slider.setNormalisableRange (sliderRangeOf (bound));
 
     showCurrentValue();
@@ -66,7 +66,7 @@ SliderAttachment::~SliderAttachment()
 
 void SliderAttachment::show (float value)
 {
-    slider.setValue (value, juce::sendNotificationSync);
+    slider.setValue ((double) value, juce::sendNotificationSync);
 }
 
 void SliderAttachment::sliderValueChanged (juce::Slider*)
