@@ -8,11 +8,15 @@ namespace
 {
 // A window manager makes the atom of its window state; a bare test display has none, and JUCE, which looks the atom
 // up once, would then never read a window's minimised state. Made before JUCE first connects, and held by a
-// connection left open, as the server forgets its atoms when its last client leaves.
-[[maybe_unused]] const bool windowStateAtomMade = []
+// connection left open (and reachable, so no leak), as the server forgets its atoms when its last client leaves.
+[[maybe_unused]] Display* const windowStateAtomHolder = []
 {
     auto* display = XOpenDisplay (nullptr);
-    return display != nullptr && XInternAtom (display, "WM_STATE", False) != None;
+
+    if (display != nullptr)
+        XInternAtom (display, "WM_STATE", False);
+
+    return display;
 }();
 } // namespace
 
