@@ -36,6 +36,31 @@ juce::NormalisableRange<double> sliderRangeOf (const juce::RangedAudioParameter&
     sliderRange.symmetricSkew = range.symmetricSkew;
     return sliderRange;
 }
+
+// A slider's own value, told to its listeners (the slider itself) at once. The framework's default posts a message
+// for every change, so that a control following automation would cost a message-loop round trip at every tick.
+class ImmediateValueSource : public juce::Value::ValueSource
+{
+public:
+    explicit ImmediateValueSource (const juce::var& initialValue)
+        : value (initialValue)
+    {
+    }
+
+    juce::var getValue() const override { return value; }
+
+    void setValue (const juce::var& newValue) override
+    {
+        if (! newValue.equalsWithSameType (value))
+        {
+            value = newValue;
+            sendChangeMessage (true);
+        }
+    }
+
+private:
+    juce::var value;
+};
 } // namespace
 
 //==============================================================================
@@ -46,6 +71,8 @@ SliderAttachment::SliderAttachment (juce::AudioProcessorValueTreeState& state, c
 {
     if (parameter == nullptr)
         return;
+
+    slider.getValueObject().referTo (juce::Value (new ImmediateValueSource (slider.getValue())));
 
     auto& bound = *parameter;
     slider.valueFromTextFunction = [&bound] (const juce::String& text)

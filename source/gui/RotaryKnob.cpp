@@ -38,7 +38,7 @@ juce::String valueText (float value)
 RotaryKnob::RotaryKnob (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, int type)
 {
     auto strip = filmstripForType (type);
-    rotaryLookAndFeel.filmstrip = juce::ImageCache::getFromMemory (strip.data, strip.size);
+    rotaryLookAndFeel.filmstrip = ScaledFilmstrip (strip.data, strip.size);
     rotaryLookAndFeel.showValueText = strip.showsValueText;
 
     setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
@@ -66,11 +66,9 @@ void RotaryKnob::RotaryLookAndFeel::drawRotarySlider (juce::Graphics& g, int, in
 
     if (filmstrip.isValid())
     {
-        auto side = filmstrip.getWidth();
-        auto frames = filmstrip.getHeight() / side;
         // Rounded up, so that any value above the minimum moves the knob off its first frame.
-        auto frame = (int) std::ceil ((double) (frames - 1) * proportion);
-        g.drawImage (filmstrip, 0, 0, width, height, 0, frame * side, side, side);
+        auto frame = (int) std::ceil ((double) (filmstrip.getNumFrames() - 1) * proportion);
+        filmstrip.drawFrame (g, frame, width, height);
     }
 
     if (showValueText)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/ControlAttachments.h"
+#include "gui/ScaledFilmstrip.h"
 #include "gui/SliderBase.h"
 
 // An image knob bound to one parameter: it shows the frame of a vertical filmstrip that matches the value.
@@ -17,8 +18,7 @@ public:
         void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPosProportional,
                                float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
 
-        // Square frames stacked top to bottom; the frame side is the image width.
-        juce::Image filmstrip;
+        ScaledFilmstrip filmstrip;
         bool showValueText = false;
         // The knob's own copy of the slider range, taken once the attachment has set it.
         juce::NormalisableRange<float> range;

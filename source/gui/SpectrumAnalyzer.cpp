@@ -9,6 +9,8 @@ const juce::Colour inputTraceColour { 0xff6f737b };
 const juce::Colour outputTraceColour { 0xffe79e79 };
 
 constexpr int refreshRateHz = 60;
+// Ticks between questions to the window system whether the analyser's window is minimised.
+constexpr int ticksPerMinimisedQuery = refreshRateHz / 4;
 constexpr float traceThickness = 1.0f;
 constexpr float cornerRadius = 10.0f;
 
@@ -25,6 +27,7 @@ SpectrumAnalyzer::SpectrumAnalyzer (SampleBlockFifo& inputFifo, SampleBlockFifo&
     : sampleRate (hostSampleRate)
     , inputChannel (inputFifo)
     , outputChannel (outputFifo)
+    , showingCheck (*this, ticksPerMinimisedQuery)
 {
     startTimerHz (refreshRateHz);
 
@@ -84,7 +87,7 @@ juce::Rectangle<int> SpectrumAnalyzer::getTraceClip() const
 
 void SpectrumAnalyzer::timerCallback()
 {
-    if (! isShowing())
+    if (! showingCheck.isShowing())
         return;
 
     const auto traceArea = getTraceArea().toFloat();

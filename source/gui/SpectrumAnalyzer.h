@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/DecibelScale.h"
+#include "gui/ShowingCheck.h"
 #include "gui/SpectrumChannel.h"
 #include "processor/SampleBlockFifo.h"
 
@@ -9,7 +10,8 @@
 #include <atomic>
 
 // Two spectrum traces, the input's and the output's, drawn over whatever lies behind the analyser. Reads its two
-// queues on a 60 Hz timer, and only while it is showing: a hidden or minimised analyser leaves the blocks waiting.
+// queues on a 60 Hz timer, and only while it is showing: a hidden analyser, or one in a closed window, leaves the
+// blocks waiting from its next tick on, one in a minimised window within a quarter of a second.
 // Building one makes the embedded interface typeface the process-wide default sans-serif face.
 class SpectrumAnalyzer : public juce::Component
     , public juce::Timer
@@ -36,6 +38,7 @@ private:
     const std::atomic<double>& sampleRate;
     SpectrumChannel inputChannel;
     SpectrumChannel outputChannel;
+    ShowingCheck showingCheck;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SpectrumAnalyzer)
 };

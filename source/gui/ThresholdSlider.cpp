@@ -1,5 +1,9 @@
 #include "ThresholdSlider.h"
 
+#include "gui/MovingBandRepaints.h"
+
+#include <cmath>
+
 namespace
 {
 const char* const accentColour = "FFF96565";
@@ -10,6 +14,8 @@ constexpr float lineThickness = 1.0f, lineHeight = 2.0f;
 constexpr float tagLeftRatio = 0.375f, tagWidthRatio = 0.25f, tagShift = 2.0f;
 constexpr float tagHeight = 15.0f, tagCornerSize = 7.0f;
 constexpr float tagFontHeight = 11.0f;
+// Rows kept around the tag for its anti-aliased edges.
+constexpr int bandMargin = 2;
 } // namespace
 
 ThresholdSlider::ThresholdSlider (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
@@ -18,11 +24,23 @@ ThresholdSlider::ThresholdSlider (juce::AudioProcessorValueTreeState& state, con
     setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
     attachment = std::make_unique<SliderAttachment> (state, parameterId, *this);
     setLookAndFeel (&thresholdSliderLookAndFeel);
+
+    // The line and its tag are all it draws: a move repaints their old and new rows, not the analyser behind.
+    setCachedComponentImage (new MovingBandRepaints (*this, [this] { return getLineBand(); }));
 }
 
 ThresholdSlider::~ThresholdSlider()
 {
+    setCachedComponentImage (nullptr);
     setLookAndFeel (nullptr);
+}
+
+juce::Rectangle<int> ThresholdSlider::getLineBand()
+{
+    const auto position = (float) getPositionOfValue (getValue());
+    const auto top = (int) std::floor (position - tagHeight / 2.0f) - bandMargin;
+    const auto bottom = (int) std::ceil (position + tagHeight / 2.0f) + bandMargin;
+    return { 0, top, getWidth(), bottom - top };
 }
 
 void ThresholdSlider::ThresholdSliderLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int, int, int width, int,

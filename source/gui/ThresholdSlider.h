@@ -22,6 +22,9 @@ public:
     };
 
 private:
+    // The rows the line and its tag cover at the current value.
+    juce::Rectangle<int> getLineBand();
+
     std::unique_ptr<SliderAttachment> attachment;
     ThresholdSliderLookAndFeel thresholdSliderLookAndFeel;
 

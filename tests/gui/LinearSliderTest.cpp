@@ -3,6 +3,7 @@
 #include "gui/HorizontalThresholdSlider.h"
 #include "gui/ThresholdSlider.h"
 #include "gui/VerticalSlider.h"
+#include "support/TestDisplay.h"
 
 #include <optional>
 
@@ -244,6 +245,100 @@ INSTANTIATE_TEST_SUITE_P (Sizes, ThresholdSliderLine,
                                            LineCase { "editorMinimum", 198, 0.0f, 190 },
                                            LineCase { "editorMaximum", 198, 1.0f, 8 }),
                           [] (const testing::TestParamInfo<LineCase>& line) { return std::string (line.param.name); });
+
+namespace
+{
+// A backdrop that a line left behind would show on, and that notes what its children ask it to repaint, as its
+// window would note it until its next paint. In a window, as the framework repaints only what is showing.
+struct RepaintRecordingBackdrop : public juce::Component
+{
+    struct Recorder : public juce::CachedComponentImage
+    {
+        explicit Recorder (juce::Component& backdrop) : owner (backdrop) {}
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { return invalidate (owner.getLocalBounds()); }
+        bool invalidate (const juce::Rectangle<int>& area) override
+        {
+            areas.add (area);
+            return false;
+        }
+        void releaseResources() override {}
+
+        juce::Component& owner;
+        juce::RectangleList<int> areas;
+    };
+
+    RepaintRecordingBackdrop() { setCachedComponentImage (recorder); }
+
+    void paint (juce::Graphics& g) override
+    {
+        g.setGradientFill ({ juce::Colours::darkblue, 0.0f, 0.0f, juce::Colours::darkgreen, 0.0f, (float) getHeight(), false });
+        g.fillAll();
+    }
+
+    // Paints only what was asked for since the last call over the picture that was on show, as a window does.
+    void paintRepaintedAreas (juce::Image& shown)
+    {
+        juce::Graphics g (shown);
+        g.reduceClipRegion (recorder->areas);
+        paintEntireComponent (g, true);
+        recorder->areas.clear();
+    }
+
+    Recorder* recorder = new Recorder (*this);
+};
+} // namespace
+
+// The line repaints only the rows it leaves and enters, which must leave nothing of it behind wherever it goes,
+// whatever moves it: a value, a new scale under it, new bounds.
+TEST_F (LinearSliderTest, ThresholdLineRepaintsLeaveNothingBehind)
+{
+    ASSERT_TRUE (openTestDisplay()) << "needs a display: run under xvfb-run";
+    RepaintRecordingBackdrop backdrop;
+    backdrop.setSize (280, 240);
+    backdrop.addToDesktop (0);
+    backdrop.setVisible (true);
+    ThresholdSlider slider (processor.state, unitId);
+    backdrop.addAndMakeVisible (slider);
+    slider.setBounds (20, 30, 237, 198);
+    auto shown = render (backdrop);
+    backdrop.recorder->areas.clear();
+
+    const auto expectShownAsPainted = [&] (const char* step)
+    {
+        SCOPED_TRACE (step);
+        backdrop.paintRepaintedAreas (shown);
+        EXPECT_TRUE (samePixels (shown, render (backdrop)));
+    };
+
+    processor.set (unitId, 0.52f);
+    EXPECT_LT (backdrop.recorder->areas.getBounds().getHeight(), slider.getHeight() / 2) << "only the rows it moved over";
+    expectShownAsPainted ("a small step");
+
+    for (const auto value : { 1.0f, 0.0f, 0.3f, 0.31f })
+    {
+        processor.set (unitId, value);
+        expectShownAsPainted ("a value");
+    }
+
+    processor.set (unitId, 0.9f);
+    processor.set (unitId, 0.1f);
+    expectShownAsPainted ("two values before a paint");
+
+    slider.setDecibelScale (DecibelScale::through (0.0f, 20.0f, -48.0f, 170.0f));
+    expectShownAsPainted ("a new scale");
+
+    slider.setBounds (10, 10, 237, 150);
+    expectShownAsPainted ("new bounds");
+    processor.set (unitId, 0.7f);
+    expectShownAsPainted ("a value at the new bounds");
+
+    slider.setVisible (false);
+    processor.set (unitId, 0.2f);
+    expectShownAsPainted ("hidden");
+    slider.setVisible (true);
+    expectShownAsPainted ("shown again after a move");
+}
 
 TEST_F (LinearSliderTest, ThresholdTagAtTheTopStaysInside)
 {

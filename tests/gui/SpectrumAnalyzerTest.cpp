@@ -7,6 +7,8 @@
 #include <BinaryData.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace spectrum_test;
 
 namespace
@@ -22,6 +24,9 @@ constexpr int clipLeft = 49, clipRight = 202, clipTop = 16, clipBottom = 180;
 // Bins whose peaks lie at these columns of the analyser at 48 kHz.
 constexpr int outputToneBin = 43, outputToneX = 45 + 91; // 1008 Hz
 constexpr int inputToneBin = 301, inputToneX = 45 + 136; // 7055 Hz
+
+// Ticks of the analyser's timer in a quarter of a second.
+constexpr int quarterSecondOfTicks = 15;
 
 bool isDrawn (juce::Colour pixel) { return pixel.getAlpha() > 40; }
 
@@ -144,6 +149,59 @@ TEST_F (SpectrumAnalyzerTest, HiddenAnalyserLeavesTheBlocksWaitingUntilItsFirstS
     const auto image = render();
     EXPECT_NEAR (topOfTrace (image, outputToneX), zeroDecibelY, 10);
     EXPECT_NEAR (topOfTrace (image, inputToneX), zeroDecibelY, 10);
+}
+
+// Each way out of sight stops the analyser taking blocks, and coming back into sight starts it again: a hidden
+// analyser and a closed window at the next tick, a minimised window within a quarter of a second.
+TEST_F (SpectrumAnalyzerTest, TakesBlocksAgainOnceBackInSight)
+{
+    putOnDesktop();
+
+    const auto blocksAreTakenWithin = [this] (int ticks)
+    {
+        pushTones (2, 1.0f, 1.0f);
+
+        for (int tick = 0; tick < ticks; ++tick)
+        {
+            analyser.timerCallback();
+
+            if (inputFifo.getNumCompleteBlocksAvailable() == 0 && outputFifo.getNumCompleteBlocksAvailable() == 0)
+                return true;
+        }
+
+        return false;
+    };
+
+    struct Way
+    {
+        const char* name;
+        std::function<void (bool inSight)> put;
+        int ticksToTakeNote;
+    };
+
+    const Way ways[] = {
+        { "hidden", [this] (bool inSight) { analyser.setVisible (inSight); }, 1 },
+        { "window closed", [this] (bool inSight) { inSight ? analyser.addToDesktop (0) : analyser.removeFromDesktop(); }, 1 },
+        { "window minimised", [this] (bool inSight) { ASSERT_TRUE (setWindowMinimised (analyser.getWindowHandle(), ! inSight)); }, quarterSecondOfTicks },
+    };
+
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE (way.name);
+        ASSERT_TRUE (blocksAreTakenWithin (1));
+
+        way.put (false);
+        ASSERT_FALSE (analyser.isShowing());
+        // What comes before it takes note may still be taken; from then on the blocks wait.
+        for (int tick = 0; tick < way.ticksToTakeNote; ++tick)
+            analyser.timerCallback();
+
+        EXPECT_FALSE (blocksAreTakenWithin (4 * quarterSecondOfTicks));
+
+        way.put (true);
+        ASSERT_TRUE (analyser.isShowing());
+        EXPECT_TRUE (blocksAreTakenWithin (way.ticksToTakeNote));
+    }
 }
 
 TEST_F (SpectrumAnalyzerTest, DrawsTheInputTraceThenTheOutputTraceInsideTheClip)
