@@ -16,12 +16,13 @@ void FixedWindowSizeHints::apply (juce::Component& editor)
         return;
 
     auto* display = juce::XWindowSystem::getInstance()->getDisplay();
-    const auto window = (::Window) peer->getNativeHandle();
+    const auto window = reinterpret_cast<::Window> (peer->getNativeHandle());
 
     if (display == nullptr || window == 0)
         return;
 
-    const auto size = peer->getBounds();
+    // The native window is measured in physical pixels.
+    const auto size = (peer->getBounds().toDouble() * peer->getPlatformScaleFactor()).toNearestInt();
     auto* x11 = juce::X11Symbols::getInstance();
     juce::XWindowSystemUtilities::ScopedXLock xLock;
 
