@@ -1,5 +1,6 @@
 #include "PluginEditor.h"
 
+#include "gui/FixedWindowSizeHints.h"
 #include "gui/ImageToggleButton.h"
 #include "gui/RotaryKnob.h"
 #include "gui/SpectrumAnalyzer.h"
@@ -190,6 +191,12 @@ void PluginEditor::repaintSectionTexts()
 
     for (const auto* text : { &thresholdKnobValue, &ceilingKnobValue })
         repaint (textBoxOnLine (lineOf (*text, getLocalBounds()), knobValueFontHeight));
+}
+
+// A host's window takes the editor in once the window exists; the editor's size is fixed, so it says so there.
+void PluginEditor::parentHierarchyChanged()
+{
+    FixedWindowSizeHints::apply (*this);
 }
 
 void PluginEditor::resized()

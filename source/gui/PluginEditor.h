@@ -26,6 +26,7 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
     void timerCallback() override;
+    void parentHierarchyChanged() override;
 
     // Called on whichever thread changed a listened parameter, the host's audio thread included: it only raises
     // flags, which the timer serves on the message thread.
