@@ -54,26 +54,58 @@ jalv_start() {
         timeout 120 stdbuf -oL "$1" --dump "$3" </dev/null >"$work/jalv.log" 2>&1 &
     jalv_pid=$!
 
-    # The editor is the plug-in's 1250 x 375 window inside jalv's.
-    for _ in $(seq 300); do
-        geometry="$(xwininfo -root -tree 2>/dev/null | grep -m1 ' 1250x375+' | awk '{ print $NF }')"
-        [ -n "$geometry" ] && break
-        kill -0 "$jalv_pid" 2>/dev/null || fail "$1 stopped"
+    # jalv's window gets its title, and the plug-in's 1250 x 375 window its place inside it, a while after they
+    # appear; clicks sent before then land beside the editor or nowhere.
+    wait_until 60 find_jalv_window || fail "no window of $1 appeared"
+    wait_until 30 find_editor || fail "no editor window appeared in $1"
+    wait_until 30 editor_painted || fail "the editor did not paint itself"
+}
+
+find_jalv_window() {
+    kill -0 "$jalv_pid" 2>/dev/null || fail "jalv stopped"
+    jalv_window="$(xdotool search --name '^Corvan Limit$' 2>/dev/null | head -1)"
+    [ -n "$jalv_window" ]
+}
+
+# The innermost 1250 x 375 window in jalv's, once it shows.
+find_editor() {
+    editor_window="$(xwininfo -id "$jalv_window" -tree 2>/dev/null | awk '/ 1250x375\+/ { id = $1 } END { print id }')"
+    info="$(xwininfo -id "$editor_window" 2>/dev/null)" || return 1
+    echo "$info" | grep -q IsViewable || return 1
+    editor_x="$(echo "$info" | awk '/Absolute upper-left X/ { print $NF }')"
+    editor_y="$(echo "$info" | awk '/Absolute upper-left Y/ { print $NF }')"
+}
+
+# Whether the editor shows more than a blank window and looks as it did a moment ago.
+editor_painted() {
+    capture editor.png 1250 375 0 0
+    [ "$(identify -format %k "$work/editor.png")" -gt 100 ] || return 1
+    [ -s "$work/editor-before.png" ] && [ "$(pixels_differing editor-before.png editor.png)" -lt 20 ] && return 0
+    mv "$work/editor.png" "$work/editor-before.png"
+    return 1
+}
+
+# usage: wait_until <seconds> <command...>: runs the command every tenth of a second until it succeeds
+wait_until() {
+    tries="$(($1 * 10))"
+    shift
+    while ! "$@"; do
+        tries="$((tries - 1))"
+        [ "$tries" -gt 0 ] || return 1
         sleep 0.1
     done
-    [ -n "$geometry" ] || fail "no editor window appeared in $1"
-    editor_x="$(echo "$geometry" | cut -d+ -f2)"
-    editor_y="$(echo "$geometry" | cut -d+ -f3)"
-    jalv_window="$(xdotool search --name '^Corvan Limit$' | head -1)"
-    sleep 2 # let the editor paint its first frames
 }
 
 # As after a window manager activates jalv's window again: the editor was clicked once (on a bare spot of its lower
 # panel), then jalv's top-level window took the keyboard, so what the editor asks for next it gets late, from jalv.
 give_keyboard_to_jalv() {
     click_editor 640 355
-    sleep 0.3
-    xdotool windowfocus --sync "$jalv_window"
+    wait_until 30 editor_has_keyboard || fail "the editor did not take the keyboard when clicked"
+    xdotool windowfocus --sync "$jalv_window" || fail "jalv's window did not take the keyboard"
+}
+
+editor_has_keyboard() {
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((editor_window))" ]
 }
 
 # usage: host_heard <parameter ID> <value>: whether the plug-in told the host of that value
@@ -87,13 +119,44 @@ click_editor() {
 }
 
 # usage: capture <file> <width> <height> <x> <y> (an area in the editor's own coordinates)
+# Silent: the bell import rings otherwise wakes the editor into repainting, which would hide a closed menu's trace.
 capture() {
-    import -window root -crop "$2x$3+$((editor_x + $4))+$((editor_y + $5))" +repage "$work/$1" || fail "no screenshot"
+    area="$2x$3+$((editor_x + $4))+$((editor_y + $5))"
+    import -silent -window root -crop "$area" +repage "$work/$1" || fail "no screenshot"
 }
 
-# How many windows the root window holds (a pop-up menu is one of them).
-top_level_windows() {
-    xwininfo -root -children | grep -c '^ *0x'
+# The windows on the root window that show, one ID a line (a pop-up menu is one of them).
+shown_top_level_windows() {
+    for window in $(xwininfo -root -children | awk '/^ *0x/ { print $1 }'); do
+        xwininfo -id "$window" 2>/dev/null | grep -q IsViewable && echo "$window"
+    done
+}
+
+# Sets menu_window to a window shown on the root window that $work/windows-before does not list.
+menu_shown() {
+    menu_window="$(shown_top_level_windows | grep -vxF -f "$work/windows-before" | head -1)"
+    [ -n "$menu_window" ]
+}
+
+menu_closed() {
+    ! shown_top_level_windows | grep -qxF "$menu_window"
+}
+
+# Whether the menu window shows more than its blank background, captured from the window's own contents.
+menu_painted() {
+    import -silent -window "$menu_window" "$work/menu.png" 2>/dev/null || return 1
+    [ "$(identify -format %k "$work/menu.png")" -gt 2 ]
+}
+
+# usage: changed <file> <width> <height> <x> <y>: whether that area no longer looks as the capture shows it
+changed() {
+    ! looks_as_before "$@"
+}
+
+# usage: looks_as_before <file> <width> <height> <x> <y>: whether that area still looks as the capture shows it
+looks_as_before() {
+    capture now.png "$2" "$3" "$4" "$5"
+    [ "$(pixels_differing "$1" now.png)" -lt 50 ]
 }
 
 # usage: pixels_differing <file> <file>: how many pixels of two captures differ noticeably
