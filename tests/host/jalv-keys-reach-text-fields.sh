@@ -13,8 +13,7 @@ saved() {
 # The sidechain frequency's value label, edited in place.
 capture label.png 90 30 877 303
 give_keyboard_to_jalv
-click_editor 922 318
-wait_until 30 changed label.png 90 30 877 303 || fail "the sidechain label did not open for editing"
+click_editor_until 922 318 changed label.png 90 30 877 303 || fail "the sidechain label did not open for editing"
 xdotool type --delay 50 150
 xdotool key Return
 if ! wait_until 10 host_heard stereoSideChainFrequency 150.0; then
@@ -25,8 +24,7 @@ echo "the sidechain label took the typed value"
 # The save dialog's name field, opened with the Save button; Return saves.
 capture middle.png 400 150 425 110
 give_keyboard_to_jalv
-click_editor 640 21
-wait_until 30 changed middle.png 400 150 425 110 || fail "the save dialog did not open"
+click_editor_until 640 21 changed middle.png 400 150 425 110 || fail "the save dialog did not open"
 xdotool type --delay 50 Mine
 xdotool key Return
 wait_until 10 saved Mine.preset || fail "the name typed into the save dialog saved no Mine.preset"

@@ -12,8 +12,7 @@ while read -r list click_x click_y width height x y <&4; do
     shown_top_level_windows >"$work/windows-before"
 
     give_keyboard_to_jalv
-    click_editor "$click_x" "$click_y"
-    wait_until 30 menu_shown || fail "the $list did not open"
+    click_editor_until "$click_x" "$click_y" menu_shown || fail "the $list did not open"
     # No screenshot of the screen while it is open: taking one would itself bring the repaint this checks for.
     wait_until 30 menu_painted || fail "the $list did not paint itself"
 

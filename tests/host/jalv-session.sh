@@ -57,8 +57,7 @@ jalv_start() {
     # jalv's window gets its title, and the plug-in's 1250 x 375 window its place inside it, a while after they
     # appear; clicks sent before then land beside the editor or nowhere.
     wait_until 60 find_jalv_window || fail "no window of $1 appeared"
-    wait_until 30 find_editor || fail "no editor window appeared in $1"
-    wait_until 30 editor_painted || fail "the editor did not paint itself"
+    wait_until 60 editor_settled || fail "the editor did not settle, painted, in $1"
 }
 
 find_jalv_window() {
@@ -67,21 +66,27 @@ find_jalv_window() {
     [ -n "$jalv_window" ]
 }
 
-# The innermost 1250 x 375 window in jalv's, once it shows.
+# The plug-in's 1250 x 375 window, once jalv's own window of that size holds it and it shows.
 find_editor() {
-    editor_window="$(xwininfo -id "$jalv_window" -tree 2>/dev/null | awk '/ 1250x375\+/ { id = $1 } END { print id }')"
+    editor_window="$(xwininfo -id "$jalv_window" -tree 2>/dev/null |
+        awk '/ 1250x375\+/ { if (inside) { print $1; exit } if (/\("jalv.gtk3"/) inside = 1 }')"
+    [ -n "$editor_window" ] || return 1
     info="$(xwininfo -id "$editor_window" 2>/dev/null)" || return 1
     echo "$info" | grep -q IsViewable || return 1
     editor_x="$(echo "$info" | awk '/Absolute upper-left X/ { print $NF }')"
     editor_y="$(echo "$info" | awk '/Absolute upper-left Y/ { print $NF }')"
 }
 
-# Whether the editor shows more than a blank window and looks as it did a moment ago.
-editor_painted() {
+# Whether the editor shows, painted, where and as it did a moment ago.
+editor_settled() {
+    find_editor || return 1
     capture editor.png 1250 375 0 0
     [ "$(identify -format %k "$work/editor.png")" -gt 100 ] || return 1
-    [ -s "$work/editor-before.png" ] && [ "$(pixels_differing editor-before.png editor.png)" -lt 20 ] && return 0
-    mv "$work/editor.png" "$work/editor-before.png"
+    if [ "$editor_window+$editor_x+$editor_y" = "$settled_as" ]; then
+        [ "$(pixels_differing settled.png editor.png)" -lt 20 ] && return 0
+    fi
+    settled_as="$editor_window+$editor_x+$editor_y"
+    mv "$work/editor.png" "$work/settled.png"
     return 1
 }
 
@@ -99,8 +104,9 @@ wait_until() {
 # As after a window manager activates jalv's window again: the editor was clicked once (on a bare spot of its lower
 # panel), then jalv's top-level window took the keyboard, so what the editor asks for next it gets late, from jalv.
 give_keyboard_to_jalv() {
-    click_editor 640 355
-    wait_until 30 editor_has_keyboard || fail "the editor did not take the keyboard when clicked"
+    if ! click_editor_until 640 355 editor_has_keyboard; then
+        fail "the editor did not take the keyboard when clicked; $(xdotool getwindowfocus 2>&1) has it"
+    fi
     xdotool windowfocus --sync "$jalv_window" || fail "jalv's window did not take the keyboard"
 }
 
@@ -116,6 +122,20 @@ host_heard() {
 # usage: click_editor <x> <y> (in the editor's own coordinates)
 click_editor() {
     xdotool mousemove "$((editor_x + $1))" "$((editor_y + $2))" click 1
+}
+
+# usage: click_editor_until <x> <y> <command...>: clicks there until the command succeeds, at most three times
+# On a loaded machine the button's release can reach the editor more than 300 ms after its press, and JUCE takes
+# that for a long press, not a click.
+click_editor_until() {
+    at_x="$1"
+    at_y="$2"
+    shift 2
+    for _ in 1 2 3; do
+        click_editor "$at_x" "$at_y"
+        wait_until 10 "$@" && return 0
+    done
+    return 1
 }
 
 # usage: capture <file> <width> <height> <x> <y> (an area in the editor's own coordinates)
