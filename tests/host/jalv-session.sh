@@ -134,6 +134,7 @@ click_editor_until() {
     for _ in 1 2 3; do
         click_editor "$at_x" "$at_y"
         wait_until 10 "$@" && return 0
+        echo "the click at $at_x,$at_y did nothing that $1 sees"
     done
     return 1
 }
