@@ -29,11 +29,12 @@ fail() {
     exit 1
 }
 
-# usage: jalv_start <jalv front end> <folder holding the bundle> <plug-in URI>
+# usage: jalv_start <jalv front end> <folder holding the bundle> <plug-in URI> [<screen size, 1920x1080 if not given>]
 # Sets editor_x and editor_y, the editor's top left corner on the screen, and jalv_window, jalv's own window. The
 # plug-in's user data (its presets) goes to $work/data.
 jalv_start() {
-    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    jalv_front_end="$1"
+    Xvfb -displayfd 3 -screen 0 "${4:-1920x1080}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     [ -s "$work/display" ] || fail "Xvfb did not start"
@@ -54,26 +55,64 @@ jalv_start() {
         timeout 120 stdbuf -oL "$1" --dump "$3" </dev/null >"$work/jalv.log" 2>&1 &
     jalv_pid=$!
 
-    # The editor is the plug-in's 1250 x 375 window inside jalv's.
-    for _ in $(seq 300); do
-        geometry="$(xwininfo -root -tree 2>/dev/null | grep -m1 ' 1250x375+' | awk '{ print $NF }')"
-        [ -n "$geometry" ] && break
-        kill -0 "$jalv_pid" 2>/dev/null || fail "$1 stopped"
+    # jalv's window gets its title, and the plug-in's 1250 x 375 window its place inside it, a while after they
+    # appear; clicks sent before then land beside the editor or nowhere.
+    wait_until 60 find_jalv_window || fail "no window of $1 appeared"
+    wait_until 60 editor_settled || fail "the editor did not settle, painted, in $1"
+}
+
+find_jalv_window() {
+    kill -0 "$jalv_pid" 2>/dev/null || fail "jalv stopped"
+    jalv_window="$(xdotool search --name '^Corvan Limit$' 2>/dev/null | head -1)"
+    [ -n "$jalv_window" ]
+}
+
+# The plug-in's 1250 x 375 window, once jalv's own window of that size holds it and it shows.
+find_editor() {
+    editor_window="$(xwininfo -id "$jalv_window" -tree 2>/dev/null |
+        awk -v front_end="(\"$jalv_front_end\"" '/ 1250x375\+/ { if (inside) { print $1; exit } if (index($0, front_end)) inside = 1 }')"
+    [ -n "$editor_window" ] || return 1
+    info="$(xwininfo -id "$editor_window" 2>/dev/null)" || return 1
+    echo "$info" | grep -q IsViewable || return 1
+    editor_x="$(echo "$info" | awk '/Absolute upper-left X/ { print $NF }')"
+    editor_y="$(echo "$info" | awk '/Absolute upper-left Y/ { print $NF }')"
+}
+
+# Whether the editor shows, painted, where and as it did a moment ago.
+editor_settled() {
+    find_editor || return 1
+    capture editor.png 1250 375 0 0
+    [ "$(identify -format %k "$work/editor.png")" -gt 100 ] || return 1
+    if [ "$editor_window+$editor_x+$editor_y" = "$settled_as" ]; then
+        [ "$(pixels_differing settled.png editor.png)" -lt 20 ] && return 0
+    fi
+    settled_as="$editor_window+$editor_x+$editor_y"
+    mv "$work/editor.png" "$work/settled.png"
+    return 1
+}
+
+# usage: wait_until <seconds> <command...>: runs the command every tenth of a second until it succeeds
+wait_until() {
+    tries="$(($1 * 10))"
+    shift
+    while ! "$@"; do
+        tries="$((tries - 1))"
+        [ "$tries" -gt 0 ] || return 1
         sleep 0.1
     done
-    [ -n "$geometry" ] || fail "no editor window appeared in $1"
-    editor_x="$(echo "$geometry" | cut -d+ -f2)"
-    editor_y="$(echo "$geometry" | cut -d+ -f3)"
-    jalv_window="$(xdotool search --name '^Corvan Limit$' | head -1)"
-    sleep 2 # let the editor paint its first frames
 }
 
 # As after a window manager activates jalv's window again: the editor was clicked once (on a bare spot of its lower
 # panel), then jalv's top-level window took the keyboard, so what the editor asks for next it gets late, from jalv.
 give_keyboard_to_jalv() {
-    click_editor 640 355
-    sleep 0.3
-    xdotool windowfocus --sync "$jalv_window"
+    if ! click_editor_until 640 355 editor_has_keyboard; then
+        fail "the editor did not take the keyboard when clicked; $(xdotool getwindowfocus 2>&1) has it"
+    fi
+    xdotool windowfocus --sync "$jalv_window" || fail "jalv's window did not take the keyboard"
+}
+
+editor_has_keyboard() {
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$((editor_window))" ]
 }
 
 # usage: host_heard <parameter ID> <value>: whether the plug-in told the host of that value
@@ -86,14 +125,60 @@ click_editor() {
     xdotool mousemove "$((editor_x + $1))" "$((editor_y + $2))" click 1
 }
 
-# usage: capture <file> <width> <height> <x> <y> (an area in the editor's own coordinates)
-capture() {
-    import -window root -crop "$2x$3+$((editor_x + $4))+$((editor_y + $5))" +repage "$work/$1" || fail "no screenshot"
+# usage: click_editor_until <x> <y> <command...>: clicks there until the command succeeds, at most three times
+# On a loaded machine the button's release can reach the editor more than 300 ms after its press, and JUCE takes
+# that for a long press, not a click.
+click_editor_until() {
+    at_x="$1"
+    at_y="$2"
+    shift 2
+    for _ in 1 2 3; do
+        click_editor "$at_x" "$at_y"
+        wait_until 10 "$@" && return 0
+        echo "the click at $at_x,$at_y did nothing that $1 sees"
+    done
+    return 1
 }
 
-# How many windows the root window holds (a pop-up menu is one of them).
-top_level_windows() {
-    xwininfo -root -children | grep -c '^ *0x'
+# usage: capture <file> <width> <height> <x> <y> (an area in the editor's own coordinates)
+# Silent: the bell import rings otherwise wakes the editor into repainting, which would hide a closed menu's trace.
+capture() {
+    area="$2x$3+$((editor_x + $4))+$((editor_y + $5))"
+    import -silent -window root -crop "$area" +repage "$work/$1" || fail "no screenshot"
+}
+
+# The windows on the root window that show, one ID a line (a pop-up menu is one of them).
+shown_top_level_windows() {
+    for window in $(xwininfo -root -children | awk '/^ *0x/ { print $1 }'); do
+        xwininfo -id "$window" 2>/dev/null | grep -q IsViewable && echo "$window"
+    done
+}
+
+# Sets menu_window to a window shown on the root window that $work/windows-before does not list.
+menu_shown() {
+    menu_window="$(shown_top_level_windows | grep -vxF -f "$work/windows-before" | head -1)"
+    [ -n "$menu_window" ]
+}
+
+menu_closed() {
+    ! shown_top_level_windows | grep -qxF "$menu_window"
+}
+
+# Whether the menu window shows more than its blank background, captured from the window's own contents.
+menu_painted() {
+    import -silent -window "$menu_window" "$work/menu.png" 2>/dev/null || return 1
+    [ "$(identify -format %k "$work/menu.png")" -gt 2 ]
+}
+
+# usage: changed <file> <width> <height> <x> <y>: whether that area no longer looks as the capture shows it
+changed() {
+    ! looks_as_before "$@"
+}
+
+# usage: looks_as_before <file> <width> <height> <x> <y>: whether that area still looks as the capture shows it
+looks_as_before() {
+    capture now.png "$2" "$3" "$4" "$5"
+    [ "$(pixels_differing "$1" now.png)" -lt 50 ]
 }
 
 # usage: pixels_differing <file> <file>: how many pixels of two captures differ noticeably
