@@ -4,11 +4,17 @@
 # usage: jalv-qt-window-holds-the-editor.sh <folder holding the bundle> <plug-in URI>
 . "$(dirname "$0")/jalv-session.sh"
 
-jalv_start jalv.qt5 "$1" "$2" 1600x900
+jalv_launch jalv.qt5 "$1" "$2" 1600x900
 
-# Qt settles its window's size once it has mapped the editor inside it.
-size="$(xwininfo -id "$jalv_window" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w, h }')"
-width="${size% *}"
-height="${size#* }"
-[ "$width" -ge 1250 ] && [ "$height" -ge 375 ] || fail "jalv.qt5 opened its window at $width x $height, cutting off the editor"
-echo "jalv.qt5 opened its window at $width x $height"
+jalv_window_size() {
+    xwininfo -id "$jalv_window" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w, h }'
+}
+
+holds_the_editor() {
+    size="$(jalv_window_size)"
+    [ "${size% *}" -ge 1250 ] && [ "${size#* }" -ge 375 ]
+}
+
+# Qt settles its window's size once it has mapped the editor inside it; capped, the editor is cut to fit.
+wait_until 30 holds_the_editor || fail "jalv.qt5 opened its window at $(jalv_window_size | tr ' ' x), cutting off the editor"
+echo "jalv.qt5 opened its window at $(jalv_window_size | tr ' ' x)"

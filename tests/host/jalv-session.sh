@@ -29,10 +29,10 @@ fail() {
     exit 1
 }
 
-# usage: jalv_start <jalv front end> <folder holding the bundle> <plug-in URI> [<screen size, 1920x1080 if not given>]
-# Sets editor_x and editor_y, the editor's top left corner on the screen, and jalv_window, jalv's own window. The
-# plug-in's user data (its presets) goes to $work/data.
-jalv_start() {
+# usage: jalv_launch <jalv front end> <folder holding the bundle> <plug-in URI> [<screen size, 1920x1080 if not given>]
+# Starts the display, JACK and jalv, and sets jalv_window, jalv's own window. The plug-in's user data (its presets)
+# goes to $work/data.
+jalv_launch() {
     jalv_front_end="$1"
     Xvfb -displayfd 3 -screen 0 "${4:-1920x1080}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
@@ -55,9 +55,13 @@ jalv_start() {
         timeout 120 stdbuf -oL "$1" --dump "$3" </dev/null >"$work/jalv.log" 2>&1 &
     jalv_pid=$!
 
-    # jalv's window gets its title, and the plug-in's 1250 x 375 window its place inside it, a while after they
-    # appear; clicks sent before then land beside the editor or nowhere.
     wait_until 60 find_jalv_window || fail "no window of $1 appeared"
+}
+
+# As jalv_launch, then waits for the editor to settle: jalv's window gets its title, and the plug-in's 1250 x 375
+# window its place inside it, a while after they appear; clicks sent before then land beside the editor or nowhere.
+jalv_start() {
+    jalv_launch "$@"
     wait_until 60 editor_settled || fail "the editor did not settle, painted, in $1"
 }
 
@@ -67,7 +71,8 @@ find_jalv_window() {
     [ -n "$jalv_window" ]
 }
 
-# The plug-in's 1250 x 375 window, once jalv's own window of that size holds it and it shows.
+# The plug-in's 1250 x 375 window, once jalv's own window holds it and it shows; sets editor_x and editor_y, the
+# editor's top left corner on the screen.
 find_editor() {
     editor_window="$(xwininfo -id "$jalv_window" -tree 2>/dev/null |
         awk -v front_end="(\"$jalv_front_end\"" '/ 1250x375\+/ { if (inside) { print $1; exit } if (index($0, front_end)) inside = 1 }')"
