@@ -162,10 +162,9 @@ void CorvanEffectBaseGUI::timerCallback()
 
 namespace
 {
-    // The front-most showing component under the root that wants the keyboard and passes the test, looking into a
-    // component's children before the component itself.
-    template <typename Test>
-    juce::Component* frontmostKeyboardTaker (juce::Component& root, Test&& test)
+    // The front-most showing text field under the root that takes the keyboard, looking into a component's
+    // children before the component itself.
+    juce::TextEditor* frontmostTextField (juce::Component& root)
     {
         for (int i = root.getNumChildComponents(); --i >= 0;)
         {
@@ -174,11 +173,11 @@ namespace
             if (! child.isShowing() || ! child.isEnabled())
                 continue;
 
-            if (auto* found = frontmostKeyboardTaker (child, test))
+            if (auto* found = frontmostTextField (child))
                 return found;
 
-            if (child.getWantsKeyboardFocus() && test (child))
-                return &child;
+            if (auto* field = dynamic_cast<juce::TextEditor*> (&child); field != nullptr && field->getWantsKeyboardFocus())
+                return field;
         }
 
         return nullptr;
@@ -187,28 +186,15 @@ namespace
 
 // Some hosts take the keyboard from the plug-in's window while the user clicks into it (jalv's GTK front end does):
 // the text field's request for the keyboard then fails, and when the window gets the keyboard back JUCE hands it to
-// whichever control had it last. While a dialog is open, or a text field is being edited, the keys belong there.
+// whichever control had it last. While a text field is being edited, the keys belong there; an open dialog keeps
+// the keyboard itself.
 void CorvanEffectBaseGUI::globalFocusChanged (juce::Component* focused)
 {
-    if (focused == nullptr || ! isParentOf (focused))
+    if (focused == nullptr || ! isParentOf (focused) || isPresetDialogShowing())
         return;
 
-    auto* area = keyboardArea();
-
-    if (area == nullptr || area == focused || area->isParentOf (focused))
-        return;
-
-    auto* taker = frontmostKeyboardTaker (*area, [] (juce::Component&) { return true; });
-    (taker != nullptr ? taker : area)->grabKeyboardFocus();
-}
-
-juce::Component* CorvanEffectBaseGUI::keyboardArea()
-{
-    for (juce::Component* dialog : { static_cast<juce::Component*> (savePresetOverlay.get()), static_cast<juce::Component*> (deletePresetOverlay.get()) })
-        if (dialog->isShowing())
-            return dialog;
-
-    return frontmostKeyboardTaker (*this, [] (juce::Component& component) { return dynamic_cast<juce::TextEditor*> (&component) != nullptr; });
+    if (auto* field = frontmostTextField (*this); field != nullptr && field != focused && ! field->isParentOf (focused))
+        field->grabKeyboardFocus();
 }
 
 bool CorvanEffectBaseGUI::isPresetDialogShowing() const

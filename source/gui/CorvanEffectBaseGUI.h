@@ -83,8 +83,6 @@ public:
 
 private:
     void globalFocusChanged (juce::Component* focused) override;
-    // Where the keys belong: the open dialog, else a text field being edited; else null.
-    juce::Component* keyboardArea();
 
     // The state whose controls each tick brings up to date.
     const juce::AudioProcessorValueTreeState& controlledState;
