@@ -3,7 +3,6 @@
 #include "processor/RestoredValues.h"
 #include "processor/ShortestFormUtf8.h"
 
-#include <cstring>
 #include <optional>
 #include <set>
 
@@ -123,7 +122,7 @@ juce::ValueTree PresetFileReader::read (const juce::File& file, const juce::Iden
     // spelt with an overlong form would match its parameter and go into the state spelt so.
     const auto text = juce::MemoryInputStream (*bytes, false).readEntireStreamAsString();
 
-    if (! isShortestFormUtf8 (text.toRawUTF8(), std::strlen (text.toRawUTF8())) || ! parserCanReadSafely (text))
+    if (! isShortestFormUtf8 (text.toRawUTF8(), text.getNumBytesAsUTF8()) || ! parserCanReadSafely (text))
         return {};
 
     const auto xml = juce::parseXML (text);
