@@ -1,7 +1,7 @@
 #include "dsp/BallisticsCompressor.h"
 
 #include "dsp/FiniteState.h"
-#include "dsp/UnitPairFallback.h"
+#include "dsp/kernels/UnitPairFallback.h"
 
 #include <algorithm>
 

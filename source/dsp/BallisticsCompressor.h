@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dsp/CompressorSettings.h"
-#include "dsp/StageKernels.h"
+#include "dsp/kernels/StageKernels.h"
 
 #include <atomic>
 #include <juce_dsp/juce_dsp.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/HalfBandKernels.h"
+#include "dsp/kernels/HalfBandKernels.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/KeyHighPassKernels.h"
+#include "dsp/kernels/KeyHighPassKernels.h"
 
 #include <cstddef>
 

@@ -1,8 +1,8 @@
 #include "dsp/LogDomainCompressor.h"
 
 #include "dsp/FiniteState.h"
-#include "dsp/StageKernels.h"
-#include "dsp/UnitPairFallback.h"
+#include "dsp/kernels/StageKernels.h"
+#include "dsp/kernels/UnitPairFallback.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "dsp/SecondOrderIIRFilter.h"
 
-#include "dsp/BiquadSeriesKernel.h"
+#include "dsp/kernels/BiquadKernels.h"
 
 #include <cmath>
 

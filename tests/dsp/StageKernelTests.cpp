@@ -1,4 +1,4 @@
-#include "dsp/StageKernels.h"
+#include "dsp/kernels/StageKernels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // The key high-pass loop for one instruction set; included by one source file per instruction set, so every
 // function here has internal linkage and no code compiled for one set is shared with another.
 
-#include "dsp/KeyHighPassKernels.h"
+#include "dsp/kernels/KeyHighPassKernels.h"
 
 #include <xsimd/xsimd.hpp>
 

@@ -1,5 +1,5 @@
 // Compiled with AVX2 and FMA enabled; called only when the processor has both.
-#include "dsp/KeyHighPassKernelsImpl.h"
+#include "dsp/kernels/KeyHighPassKernelsImpl.h"
 
 #include <immintrin.h>
 

@@ -1,5 +1,5 @@
 // Compiled with AVX2 and FMA enabled; called only when the processor has both.
-#include "dsp/HalfBandKernels.h"
+#include "dsp/kernels/HalfBandKernels.h"
 
 #include <algorithm>
 #include <immintrin.h>

@@ -1,4 +1,4 @@
-#include "dsp/BiquadSeriesKernel.h"
+#include "dsp/kernels/BiquadKernels.h"
 
 #include <xsimd/xsimd.hpp>
 

@@ -1,4 +1,4 @@
-#include "dsp/KeyHighPassKernelsImpl.h"
+#include "dsp/kernels/KeyHighPassKernelsImpl.h"
 
 namespace keyhighpasskernels
 {

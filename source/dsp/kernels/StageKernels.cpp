@@ -1,4 +1,4 @@
-#include "dsp/StageKernelsImpl.h"
+#include "dsp/kernels/StageKernelsImpl.h"
 
 namespace stagekernels
 {

@@ -1,5 +1,5 @@
 // Compiled with AVX2 and FMA enabled; called only when the processor has both.
-#include "dsp/BiquadSeriesKernel.h"
+#include "dsp/kernels/BiquadKernels.h"
 
 #include <immintrin.h>
 

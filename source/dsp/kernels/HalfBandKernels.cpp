@@ -1,4 +1,4 @@
-#include "dsp/HalfBandKernels.h"
+#include "dsp/kernels/HalfBandKernels.h"
 
 #include <xsimd/xsimd.hpp>
 

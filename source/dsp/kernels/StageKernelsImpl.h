@@ -3,8 +3,8 @@
 // The kernels for one instruction set; included by one source file per instruction set, so every function here
 // has internal linkage and no code compiled for one set is shared with another.
 
-#include "dsp/SimdMath.h"
-#include "dsp/StageKernels.h"
+#include "dsp/kernels/SimdMath.h"
+#include "dsp/kernels/StageKernels.h"
 
 #include <algorithm>
 
