@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/kernels/BiquadKernels.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <vector>
 
@@ -20,10 +22,7 @@ public:
     // The same as first.process (buffer) followed by second.process (buffer), in one pass over the samples.
     static void processInSeries (SecondOrderIIRFilter& first, SecondOrderIIRFilter& second, juce::AudioBuffer<float>& buffer) noexcept;
 
-    struct Coefficients
-    {
-        double b0, b1, b2, a1, a2;
-    };
+    using Coefficients = biquadkernels::Section;
 
     const Coefficients& getCoefficients() const noexcept { return coefficients; }
 

@@ -1,9 +1,9 @@
 #include "dsp/HalfBandOversampler.h"
 #include "dsp/KeyHighPass.h"
+#include "support/KernelSets.h"
 
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
-#include <xsimd/xsimd.hpp>
 
 // The chain's own oversampler and key filter against the JUCE processors they replace, over blocks of varying
 // length, so the signal path sounds as it would with those.
@@ -89,25 +89,14 @@ namespace
     }
 }
 
-// Every instruction set's loops that this processor can run.
-std::vector<std::pair<std::string, const halfbandkernels::Kernels*>> oversamplerKernelsOfThisMachine()
-{
-    std::vector<std::pair<std::string, const halfbandkernels::Kernels*>> sets { { "Baseline", &halfbandkernels::baselineKernels() } };
-#if defined(__x86_64__)
-    if (xsimd::available_architectures().fma3_avx2)
-        sets.push_back ({ "Fma", &halfbandkernels::fmaKernels() });
-#endif
-    return sets;
-}
-
-class OversamplerKernels : public testing::TestWithParam<std::pair<std::string, const halfbandkernels::Kernels*>>
+class OversamplerKernels : public testing::TestWithParam<const kernelchoice::KernelSet*>
 {
 };
 
 TEST_P (OversamplerKernels, GiveTheSamplesOfJuceOversamplingAtMaximumQualityWithIntegerLatency)
 {
     const auto reference = makeReference();
-    HalfBandOversampler oversampler (*GetParam().second);
+    HalfBandOversampler oversampler (GetParam()->halfBand);
     oversampler.prepare (maxBlock);
 
     const auto referenceLatency = reference->getLatencyInSamples();
@@ -151,7 +140,7 @@ TEST_P (OversamplerKernels, GiveTheSamplesOfJuceOversamplingAtMaximumQualityWith
 TEST_P (OversamplerKernels, HaveTheFrequencyResponseOfJuceOversampling)
 {
     const auto reference = makeReference();
-    HalfBandOversampler oversampler (*GetParam().second);
+    HalfBandOversampler oversampler (GetParam()->halfBand);
     oversampler.prepare (maxBlock);
     const auto [expectedUp, expectedDown] = impulseResponses (*reference);
     const auto [actualUp, actualDown] = impulseResponses (oversampler);
@@ -171,8 +160,7 @@ TEST_P (OversamplerKernels, HaveTheFrequencyResponseOfJuceOversampling)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (HalfBandOversampler, OversamplerKernels, testing::ValuesIn (oversamplerKernelsOfThisMachine()),
-    [] (const auto& testInfo) { return testInfo.param.first; });
+INSTANTIATE_TEST_SUITE_P (HalfBandOversampler, OversamplerKernels, testing::ValuesIn (kernelSetsOfThisMachine()), kernelSetName);
 
 // The same high-pass in long double precision, from the same single-precision coefficients.
 class ExactHighPass
@@ -194,18 +182,7 @@ private:
     long double b0, b1, b2, a1, a2, s1 = 0, s2 = 0;
 };
 
-// Every instruction set's key high-pass loop that this processor can run.
-std::vector<std::pair<std::string, const keyhighpasskernels::Kernels*>> keyHighPassKernelsOfThisMachine()
-{
-    std::vector<std::pair<std::string, const keyhighpasskernels::Kernels*>> sets { { "Baseline", &keyhighpasskernels::baselineKernels() } };
-#if defined(__x86_64__)
-    if (xsimd::available_architectures().fma3_avx2)
-        sets.push_back ({ "Fma", &keyhighpasskernels::fmaKernels() });
-#endif
-    return sets;
-}
-
-class KeyHighPassKernels : public testing::TestWithParam<std::pair<std::string, const keyhighpasskernels::Kernels*>>
+class KeyHighPassKernels : public testing::TestWithParam<const kernelchoice::KernelSet*>
 {
 };
 
@@ -241,7 +218,7 @@ TEST_P (KeyHighPassKernels, FollowTheExactFilterMoreCloselyThanJucesSinglePrecis
                 juce::AudioBuffer<float> ours (input), juces (input);
 
                 KeyHighPass::processPair (left, ours.getReadPointer (0), ours.getWritePointer (0),
-                    right, ours.getReadPointer (1), ours.getWritePointer (1), (size_t) length, *GetParam().second);
+                    right, ours.getReadPointer (1), ours.getWritePointer (1), (size_t) length, GetParam()->keyHighPass);
                 juce::dsp::AudioBlock<float> juceBlock (juces);
                 auto juceLeft = juceBlock.getSingleChannelBlock (0);
                 juceFilter.process (juce::dsp::ProcessContextReplacing<float> (juceLeft));
@@ -262,8 +239,7 @@ TEST_P (KeyHighPassKernels, FollowTheExactFilterMoreCloselyThanJucesSinglePrecis
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (KeyHighPass, KeyHighPassKernels, testing::ValuesIn (keyHighPassKernelsOfThisMachine()),
-    [] (const auto& testInfo) { return testInfo.param.first; });
+INSTANTIATE_TEST_SUITE_P (KeyHighPass, KeyHighPassKernels, testing::ValuesIn (kernelSetsOfThisMachine()), kernelSetName);
 
 TEST (KeyHighPass, DecaysToExactSilence)
 {

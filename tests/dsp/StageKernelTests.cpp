@@ -1,10 +1,10 @@
 #include "dsp/kernels/StageKernels.h"
+#include "support/KernelSets.h"
 
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
-#include <xsimd/xsimd.hpp>
 
 // Each instruction set's kernels, one stage and two in series, against the formulas evaluated sample by sample
 // with the standard library; the stages run whichever set the processor offers, so every set is checked here.
@@ -19,17 +19,12 @@ namespace
 
     std::vector<KernelCase> kernelCasesOfThisMachine()
     {
-        std::vector<std::pair<std::string, const stagekernels::Kernels*>> sets { { "Baseline", &stagekernels::baselineKernels() } };
-#if defined(__x86_64__)
-        if (xsimd::available_architectures().fma3_avx2)
-            sets.push_back ({ "Avx2Fma", &stagekernels::avx2Kernels() });
-#endif
         std::vector<KernelCase> cases;
 
-        for (const auto& [name, kernels] : sets)
+        for (const auto* set : kernelSetsOfThisMachine())
         {
-            cases.push_back ({ name + "OneStage", kernels, false });
-            cases.push_back ({ name + "TwoStagesInSeries", kernels, true });
+            cases.push_back ({ std::string (set->name) + "OneStage", &set->stage, false });
+            cases.push_back ({ std::string (set->name) + "TwoStagesInSeries", &set->stage, true });
         }
 
         return cases;

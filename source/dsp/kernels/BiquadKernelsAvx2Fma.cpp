@@ -3,7 +3,7 @@
 
 #include <immintrin.h>
 
-namespace biquadseries
+namespace biquadkernels
 {
     namespace
     {
@@ -25,7 +25,7 @@ namespace biquadseries
                 z2 = z1;
                 z1 = w;
                 const auto magnitude = _mm256_andnot_pd (_mm256_set1_pd (-0.0), y);
-                const auto kept = _mm256_and_pd (_mm256_cmp_pd (magnitude, _mm256_set1_pd (1.0e-8), _CMP_GT_OQ), y);
+                const auto kept = _mm256_and_pd (_mm256_cmp_pd (magnitude, _mm256_set1_pd (snapLimit), _CMP_GT_OQ), y);
                 return _mm256_cvtpd_ps (kept);
             }
 
@@ -53,7 +53,7 @@ namespace biquadseries
                 z2 = z1;
                 z1 = w;
                 const auto magnitude = _mm_andnot_pd (_mm_set1_pd (-0.0), y);
-                const auto kept = _mm_and_pd (_mm_cmpgt_pd (magnitude, _mm_set1_pd (1.0e-8)), y);
+                const auto kept = _mm_and_pd (_mm_cmpgt_pd (magnitude, _mm_set1_pd (snapLimit)), y);
                 return _mm_cvtpd_ps (kept);
             }
         };
@@ -154,7 +154,7 @@ namespace biquadseries
         }
     }
 
-    const Kernels& fmaKernels() noexcept
+    const Kernels& avx2FmaKernels() noexcept
     {
         static constexpr Kernels kernels { &seriesPair, &singlePair };
         return kernels;

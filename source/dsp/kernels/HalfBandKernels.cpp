@@ -184,28 +184,11 @@ namespace halfbandkernels
             carried.delayedPathOutput = { lanes[1], lanes[3] };
             cascade.storeStates (down);
         }
-
-        // Chosen when the library loads, so the audio thread never waits for the choice.
-        const Kernels& chooseKernels() noexcept
-        {
-#if ! CORVAN_BASELINE_KERNELS_ONLY
-            if (xsimd::available_architectures().fma3_avx2)
-                return fmaKernels();
-#endif
-            return baselineKernels();
-        }
-
-        const Kernels& machineKernels = chooseKernels();
     }
 
     const Kernels& baselineKernels() noexcept
     {
         static constexpr Kernels kernels { &upsample, &downsample };
         return kernels;
-    }
-
-    const Kernels& forThisMachine() noexcept
-    {
-        return machineKernels;
     }
 }

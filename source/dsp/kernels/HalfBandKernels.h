@@ -4,7 +4,7 @@
 #include <cstddef>
 
 // The sample loops of the stereo half-band oversampler. Compiled once for the baseline instruction set and, on
-// x86-64, once more with AVX2 and FMA; the best one the processor offers is chosen at start-up.
+// x86-64, once more with AVX2 and FMA; KernelChoice.h chooses which one runs.
 namespace halfbandkernels
 {
     // Left direct, left delayed, right direct, right delayed path.
@@ -52,6 +52,6 @@ namespace halfbandkernels
     };
 
     const Kernels& baselineKernels() noexcept;
-    const Kernels& fmaKernels() noexcept; // not built where the compiler targets no x86-64
+    const Kernels& avx2FmaKernels() noexcept; // not built where the compiler targets no x86-64
     const Kernels& forThisMachine() noexcept;
 }

@@ -328,7 +328,7 @@ namespace halfbandkernels
         }
     }
 
-    const Kernels& fmaKernels() noexcept
+    const Kernels& avx2FmaKernels() noexcept
     {
         static constexpr Kernels kernels { &upsample, &downsample };
         return kernels;

@@ -3,8 +3,8 @@
 #include <cstddef>
 
 // The sample loop of the key high-pass: two filters side by side in the lanes of one vector of doubles, two
-// samples per step. Compiled once for the baseline instruction set and, on x86-64, once more with FMA; the best
-// one the processor offers is chosen at start-up.
+// samples per step. Compiled once for the baseline instruction set and, on x86-64, once more with AVX2 and FMA;
+// KernelChoice.h chooses which one runs.
 namespace keyhighpasskernels
 {
     // One filter's coefficients of one step and of two steps of its state update, and its state.
@@ -25,6 +25,6 @@ namespace keyhighpasskernels
     };
 
     const Kernels& baselineKernels() noexcept;
-    const Kernels& fmaKernels() noexcept; // not built where the compiler targets no x86-64
+    const Kernels& avx2FmaKernels() noexcept; // not built where the compiler targets no x86-64
     const Kernels& forThisMachine() noexcept;
 }

@@ -45,7 +45,7 @@ namespace keyhighpasskernels
         };
     }
 
-    const Kernels& fmaKernels() noexcept
+    const Kernels& avx2FmaKernels() noexcept
     {
         return KernelsFor<FmaLanes>::table();
     }

@@ -5,8 +5,7 @@
 // The per-sample work of the two limiter stage types, a block at a time: the detector and gain math in
 // vectors, only the smoothing recursions sample by sample. Two stages in series on the same key can run in one
 // pass, sharing the detector and running their recursions side by side. Compiled once for the baseline
-// instruction set and, on x86-64, once more for AVX2 with FMA; the best one the processor offers is chosen at
-// start-up.
+// instruction set and, on x86-64, once more for AVX2 with FMA; KernelChoice.h chooses which one runs.
 namespace stagekernels
 {
     // Samples handed to one kernel call at most; the callers' buffers hold this many, aligned for any vector width.
@@ -72,6 +71,6 @@ namespace stagekernels
     };
 
     const Kernels& baselineKernels() noexcept;
-    const Kernels& avx2Kernels() noexcept; // not built where the compiler targets no x86-64
+    const Kernels& avx2FmaKernels() noexcept; // not built where the compiler targets no x86-64
     const Kernels& forThisMachine() noexcept;
 }

@@ -16,7 +16,7 @@ namespace stagekernels
         };
     }
 
-    const Kernels& avx2Kernels() noexcept
+    const Kernels& avx2FmaKernels() noexcept
     {
         return KernelsFor<xsimd::fma3<xsimd::avx2>, FusedQuadMath>::table();
     }
