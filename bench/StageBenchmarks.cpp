@@ -1,12 +1,12 @@
 #include "dsp/BallisticsCompressor.h"
+#include "dsp/LimiterChain.h"
 #include "dsp/LogDomainCompressor.h"
 
 #include <benchmark/benchmark.h>
 #include <random>
 
 // Cost of one limiter stage per stereo sample at the oversampled rate of a 44.1 kHz host, with the
-// chain's first-stage (4:1 at -10 dB) and second-stage (limiting at -6 dB) settings, and of both stages of a
-// unit run in one pass.
+// chain's first-stage (4:1 at -10 dB) and second-stage settings, and of both stages of a unit run in one pass.
 namespace
 {
     constexpr double oversampledRate = 88200.0;
@@ -24,28 +24,15 @@ namespace
         quiet // noise at -40 dBFS: no reduction
     };
 
+    // A unit limiting at -6 dB with 100 ms release, as the chain sets up its stages.
     CompressorSettings settingsFor (StageRole role, bool normalType)
     {
-        CompressorSettings settings;
-        settings.mix = 1.0f;
-        settings.normalType = normalType;
-
-        if (role == StageRole::first)
-        {
-            settings.threshold = 0.31622776f;
-            settings.ratio = 4.0f;
-            settings.attackMs = 2.0f;
-            settings.releaseMs = 200.0f;
-        }
-        else
-        {
-            settings.threshold = 0.5f;
-            settings.ratio = normalType ? 1000.0f : 31.0f;
-            settings.attackMs = normalType ? 0.001f : 0.1f;
-            settings.releaseMs = 100.0f;
-        }
-
-        return settings;
+        CompressorSettings unit;
+        unit.mix = 1.0f;
+        unit.normalType = normalType;
+        unit.threshold = 0.5f;
+        unit.releaseMs = 100.0f;
+        return role == StageRole::first ? LimiterChain::firstStageSettings (unit) : LimiterChain::secondStageSettings (unit, normalType);
     }
 
     juce::AudioBuffer<float> makeNoise (KeyLevel level)

@@ -34,7 +34,7 @@ namespace
         numWorkChannels
     };
 
-    CompressorSettings stageSettings (CompressorSettings unit, float threshold, float ratio, float attackMs, float releaseMs) noexcept
+    CompressorSettings withStage (CompressorSettings unit, float threshold, float ratio, float attackMs, float releaseMs) noexcept
     {
         unit.threshold = threshold;
         unit.ratio = ratio;
@@ -129,16 +129,27 @@ void LimiterChain::processUnits (juce::dsp::AudioBlock<float>& audio, const juce
         FiniteState::restIfNotFinite (*makeUp);
 }
 
+CompressorSettings LimiterChain::firstStageSettings (const CompressorSettings& unit) noexcept
+{
+    return withStage (unit, firstStageThreshold, firstStageRatio, firstStageAttackMs, firstStageReleaseMs);
+}
+
+CompressorSettings LimiterChain::secondStageSettings (const CompressorSettings& unit, bool normalType) noexcept
+{
+    return normalType ? withStage (unit, unit.threshold, normalLimitRatio, normalLimitAttackMs, unit.releaseMs)
+                      : withStage (unit, unit.threshold, aggressiveLimitRatio, aggressiveLimitAttackMs, unit.releaseMs);
+}
+
 void LimiterChain::configureUnit (const Unit& unit) noexcept
 {
     const auto& settings = unit.settings;
-    const auto first = stageSettings (settings, firstStageThreshold, firstStageRatio, firstStageAttackMs, firstStageReleaseMs);
+    const auto first = firstStageSettings (settings);
     const auto second = unit.firstStage + 1;
 
     aggressiveStages[unit.firstStage].settings = first;
     normalStages[unit.firstStage].settings = first;
-    aggressiveStages[second].settings = stageSettings (settings, settings.threshold, aggressiveLimitRatio, aggressiveLimitAttackMs, settings.releaseMs);
-    normalStages[second].settings = stageSettings (settings, settings.threshold, normalLimitRatio, normalLimitAttackMs, settings.releaseMs);
+    aggressiveStages[second].settings = secondStageSettings (settings, false);
+    normalStages[second].settings = secondStageSettings (settings, true);
 
     // Half the threshold's distance below full scale.
     const auto thresholdDb = juce::Decibels::gainToDecibels (settings.threshold);

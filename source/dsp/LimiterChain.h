@@ -30,6 +30,11 @@ public:
     // audio changes, so it may be the audio block itself.
     void processUnits (juce::dsp::AudioBlock<float>& audio, const juce::dsp::AudioBlock<float>& key) noexcept;
 
+    // What a unit's settings make of its stages: the first a fixed 4:1 compressor, the second, of either type, a
+    // limiter at the unit's threshold.
+    static CompressorSettings firstStageSettings (const CompressorSettings& unit) noexcept;
+    static CompressorSettings secondStageSettings (const CompressorSettings& unit, bool normalType) noexcept;
+
     std::array<LogDomainCompressor, numStages> aggressiveStages;
     std::array<BallisticsCompressor, numStages> normalStages;
 
