@@ -87,6 +87,30 @@ namespace
     constexpr size_t numSamples = stagekernels::maxSamples - 3; // whole vectors and a ragged end
     constexpr int rounds = 40;
     constexpr float tolerancePerStage = 2.0e-6f; // relative; a few float steps
+
+    // One round's two swinging keys and two channels of audio at constant levels, which the kernels process in place.
+    struct RoundSignals
+    {
+        struct Channels
+        {
+            std::vector<float> keys[2];
+            std::vector<float> audio[2];
+        };
+
+        RoundSignals (unsigned seedA, unsigned seedB, float levelA, float levelB)
+            : channels { { swingingNoise (numSamples, seedA), swingingNoise (numSamples, seedB) },
+                { std::vector<float> (numSamples, levelA), std::vector<float> (numSamples, levelB) } }
+        {
+        }
+
+        stagekernels::Block block() noexcept
+        {
+            auto& [keys, audio] = channels;
+            return { keys[0].data(), keys[1].data(), audio[0].data(), audio[1].data(), audio[0].data(), audio[1].data(), numSamples };
+        }
+
+        Channels channels;
+    };
 }
 
 class StageKernels : public testing::TestWithParam<KernelCase>
@@ -113,12 +137,9 @@ protected:
         for (int round = 0; round < rounds; ++round)
         {
             // half a unit signal in one audio channel, a quarter in the other
-            const auto keyA = swingingNoise (numSamples, (unsigned) round + 1);
-            const auto keyB = swingingNoise (numSamples, (unsigned) round + 50);
-            std::vector<float> audioA (numSamples, 0.5f);
-            std::vector<float> audioB (numSamples, 0.25f);
-            const stagekernels::Block block { keyA.data(), keyB.data(), audioA.data(), audioB.data(), audioA.data(), audioB.data(), numSamples };
-            (GetParam().inSeries ? GetParam().kernels->processAggressiveInSeries : GetParam().kernels->processAggressive) (block, stages.data());
+            RoundSignals signals ((unsigned) round + 1, (unsigned) round + 50, 0.5f, 0.25f);
+            const auto& [keys, audio] = signals.channels;
+            (GetParam().inSeries ? GetParam().kernels->processAggressiveInSeries : GetParam().kernels->processAggressive) (signals.block(), stages.data());
             std::vector<float> lastGains (models.size());
 
             for (size_t i = 0; i < numSamples; ++i)
@@ -128,7 +149,7 @@ protected:
 
                 for (size_t k = 0; k < models.size(); ++k)
                 {
-                    const auto gain = lastGains[k] = models[k].gainFor ((keyA[i] + keyB[i]) / 2.0f);
+                    const auto gain = lastGains[k] = models[k].gainFor ((keys[0][i] + keys[1][i]) / 2.0f);
 
                     if (askForGains)
                     {
@@ -139,8 +160,8 @@ protected:
                     expectedB = gain * expectedB * models[k].mix + (1.0f - models[k].mix) * expectedB;
                 }
 
-                ASSERT_NEAR (audioA[i], expectedA, tolerance() * 0.5f) << "round " << round << " sample " << i;
-                ASSERT_NEAR (audioB[i], expectedB, tolerance() * 0.25f) << "round " << round << " sample " << i;
+                ASSERT_NEAR (audio[0][i], expectedA, tolerance() * 0.5f) << "round " << round << " sample " << i;
+                ASSERT_NEAR (audio[1][i], expectedB, tolerance() * 0.25f) << "round " << round << " sample " << i;
             }
 
             for (size_t k = 0; k < models.size(); ++k)
@@ -180,12 +201,9 @@ TEST_P (StageKernels, NormalStagesFollowTheFormulasOnBothChannels)
 
     for (int round = 0; round < rounds; ++round)
     {
-        const auto keyA = swingingNoise (numSamples, (unsigned) round + 100);
-        const auto keyB = swingingNoise (numSamples, (unsigned) round + 200);
-        std::vector<float> audioA (numSamples, 1.0f);
-        std::vector<float> audioB (numSamples, 0.5f);
-        const stagekernels::Block block { keyA.data(), keyB.data(), audioA.data(), audioB.data(), audioA.data(), audioB.data(), numSamples };
-        (GetParam().inSeries ? GetParam().kernels->processNormalInSeries : GetParam().kernels->processNormal) (block, stages.data());
+        RoundSignals signals ((unsigned) round + 100, (unsigned) round + 200, 1.0f, 0.5f);
+        const auto& [keys, audio] = signals.channels;
+        (GetParam().inSeries ? GetParam().kernels->processNormalInSeries : GetParam().kernels->processNormal) (signals.block(), stages.data());
 
         std::vector<float> lastGains (stages.size());
 
@@ -196,13 +214,13 @@ TEST_P (StageKernels, NormalStagesFollowTheFormulasOnBothChannels)
 
             for (size_t k = 0; k < modelsA.size(); ++k)
             {
-                expectedA *= modelsA[k].gainFor (keyA[i]);
-                lastGains[k] = modelsB[k].gainFor (keyB[i]);
+                expectedA *= modelsA[k].gainFor (keys[0][i]);
+                lastGains[k] = modelsB[k].gainFor (keys[1][i]);
                 expectedB *= lastGains[k];
             }
 
-            ASSERT_NEAR (audioA[i], expectedA, tolerance() * expectedA) << "round " << round << " sample " << i;
-            ASSERT_NEAR (audioB[i], expectedB, tolerance() * expectedB) << "round " << round << " sample " << i;
+            ASSERT_NEAR (audio[0][i], expectedA, tolerance() * expectedA) << "round " << round << " sample " << i;
+            ASSERT_NEAR (audio[1][i], expectedB, tolerance() * expectedB) << "round " << round << " sample " << i;
         }
 
         // each stage publishes the gain of the last sample of the second channel
@@ -238,11 +256,9 @@ TEST_P (StageKernelUnitPairs, AggressiveUnitsFollowTheFormulasOnTheirOwnChannels
 
     for (int round = 0; round < rounds; ++round)
     {
-        const std::vector<float> keys[] { swingingNoise (numSamples, (unsigned) round + 1), swingingNoise (numSamples, (unsigned) round + 70) };
-        std::vector<float> audio[] { std::vector<float> (numSamples, 0.5f), std::vector<float> (numSamples, 0.25f) };
-        const stagekernels::Block block { keys[0].data(), keys[1].data(), audio[0].data(), audio[1].data(), audio[0].data(), audio[1].data(),
-            numSamples };
-        GetParam().kernels->processAggressiveUnitPair (block, stages.data());
+        RoundSignals signals ((unsigned) round + 1, (unsigned) round + 70, 0.5f, 0.25f);
+        const auto& [keys, audio] = signals.channels;
+        GetParam().kernels->processAggressiveUnitPair (signals.block(), stages.data());
 
         for (size_t unit = 0; unit < 2; ++unit)
         {
@@ -277,11 +293,9 @@ TEST_P (StageKernelUnitPairs, NormalUnitsFollowTheFormulasOnTheirOwnChannels)
 
     for (int round = 0; round < rounds; ++round)
     {
-        const std::vector<float> keys[] { swingingNoise (numSamples, (unsigned) round + 100), swingingNoise (numSamples, (unsigned) round + 300) };
-        std::vector<float> audio[] { std::vector<float> (numSamples, 1.0f), std::vector<float> (numSamples, 0.5f) };
-        const stagekernels::Block block { keys[0].data(), keys[1].data(), audio[0].data(), audio[1].data(), audio[0].data(), audio[1].data(),
-            numSamples };
-        GetParam().kernels->processNormalUnitPair (block, stages.data());
+        RoundSignals signals ((unsigned) round + 100, (unsigned) round + 300, 1.0f, 0.5f);
+        const auto& [keys, audio] = signals.channels;
+        GetParam().kernels->processNormalUnitPair (signals.block(), stages.data());
         std::vector<float> lastGains (stages.size());
 
         for (size_t unit = 0; unit < 2; ++unit)
