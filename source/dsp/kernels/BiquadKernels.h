@@ -5,8 +5,8 @@
 // Biquads in double precision over two channels at once, one filter or two in series. The baseline kernels give
 // exactly the samples of filterSample on each channel; the AVX2 and FMA kernels hold both channels of two filters
 // in one vector, the second filter running a few samples behind the first, so the four recursions advance
-// together, and the single kernel runs one filter over both channels. Every lane of the wide kernels computes the
-// same multiply-adds in the same order, so a filter gives the same samples alone as in a series.
+// together. Every lane of the wide kernels computes the same multiply-adds in the same order, so a filter gives
+// the same samples alone as in a series. KernelChoice.h chooses which set runs.
 namespace biquadkernels
 {
     struct Section

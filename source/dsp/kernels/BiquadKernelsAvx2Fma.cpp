@@ -1,6 +1,7 @@
 // Compiled with AVX2 and FMA enabled; called only when the processor has both.
 #include "dsp/kernels/BiquadKernels.h"
 
+#include <cstddef>
 #include <immintrin.h>
 
 namespace biquadkernels
@@ -41,34 +42,40 @@ namespace biquadkernels
             }
         };
 
-        struct TwoLanes
-        {
-            __m128d b0, b1, b2, a1, a2;
-            __m128d z1, z2;
-
-            __m128 step (__m128d x) noexcept
-            {
-                const auto w = _mm_fnmadd_pd (a1, z1, _mm_fnmadd_pd (a2, z2, x));
-                const auto y = _mm_fmadd_pd (b0, w, _mm_fmadd_pd (b1, z1, _mm_mul_pd (b2, z2)));
-                z2 = z1;
-                z1 = w;
-                const auto magnitude = _mm_andnot_pd (_mm_set1_pd (-0.0), y);
-                const auto kept = _mm_and_pd (_mm_cmpgt_pd (magnitude, _mm_set1_pd (snapLimit)), y);
-                return _mm_cvtpd_ps (kept);
-            }
-        };
-
         __m256d both (const Section& first, const Section& second, double Section::*coefficient) noexcept
         {
             return _mm256_setr_pd (first.*coefficient, first.*coefficient, second.*coefficient, second.*coefficient);
         }
 
-        void seriesPair (const Section& first, const Section& second, State& state, float* a, float* b, int numSamples) noexcept
+        FourLanes lanesFor (const Section& first, const Section& second, const State& state) noexcept
         {
-            FourLanes lanes { both (first, second, &Section::b0), both (first, second, &Section::b1), both (first, second, &Section::b2),
+            return { both (first, second, &Section::b0), both (first, second, &Section::b1), both (first, second, &Section::b2),
                 both (first, second, &Section::a1), both (first, second, &Section::a2),
                 _mm256_setr_pd (state.z1[0][0], state.z1[0][1], state.z1[1][0], state.z1[1][1]),
                 _mm256_setr_pd (state.z2[0][0], state.z2[0][1], state.z2[1][0], state.z2[1][1]) };
+        }
+
+        // The lanes' states back into the first numFilters filters of the state.
+        void storeState (const FourLanes& lanes, State& state, size_t numFilters) noexcept
+        {
+            alignas (32) double z1[4];
+            alignas (32) double z2[4];
+            _mm256_store_pd (z1, lanes.z1);
+            _mm256_store_pd (z2, lanes.z2);
+
+            for (size_t f = 0; f < numFilters; ++f)
+            {
+                for (size_t ch = 0; ch < 2; ++ch)
+                {
+                    state.z1[f][ch] = z1[2 * f + ch];
+                    state.z2[f][ch] = z2[2 * f + ch];
+                }
+            }
+        }
+
+        void seriesPair (const Section& first, const Section& second, State& state, float* a, float* b, int numSamples) noexcept
+        {
+            auto lanes = lanesFor (first, second, state);
 
             // The first filter's outputs waiting for the second, one pair per slot.
             alignas (32) double waiting[lag][2] = {};
@@ -124,33 +131,23 @@ namespace biquadkernels
             for (i = numSamples > lag ? numSamples : lag; i < numSamples + lag; ++i)
                 writeSecond (i, lanes.stepLanes (_mm256_set_m128d (secondInput (i), _mm_setzero_pd()), secondOnly));
 
-            alignas (32) double z1[4];
-            alignas (32) double z2[4];
-            _mm256_store_pd (z1, lanes.z1);
-            _mm256_store_pd (z2, lanes.z2);
-            state = { { { z1[0], z1[1] }, { z1[2], z1[3] } }, { { z2[0], z2[1] }, { z2[2], z2[3] } } };
+            storeState (lanes, state, 2);
         }
 
+        // The series kernel's lanes with the second filter's idle (all its coefficients 0), so that a filter alone
+        // computes what its lanes in a series do.
         void singlePair (const Section& section, State& state, float* a, float* b, int numSamples) noexcept
         {
-            TwoLanes lanes { _mm_set1_pd (section.b0), _mm_set1_pd (section.b1), _mm_set1_pd (section.b2), _mm_set1_pd (section.a1),
-                _mm_set1_pd (section.a2), _mm_setr_pd (state.z1[0][0], state.z1[0][1]), _mm_setr_pd (state.z2[0][0], state.z2[0][1]) };
+            auto lanes = lanesFor (section, Section {}, state);
 
             for (int i = 0; i < numSamples; ++i)
             {
-                const auto y = lanes.step (_mm_setr_pd ((double) a[i], (double) b[i]));
+                const auto y = lanes.step (_mm256_set_m128d (_mm_setzero_pd(), _mm_setr_pd ((double) a[i], (double) b[i])));
                 a[i] = _mm_cvtss_f32 (y);
                 b[i] = _mm_cvtss_f32 (_mm_shuffle_ps (y, y, 1));
             }
 
-            alignas (16) double z1[2];
-            alignas (16) double z2[2];
-            _mm_store_pd (z1, lanes.z1);
-            _mm_store_pd (z2, lanes.z2);
-            state.z1[0][0] = z1[0];
-            state.z1[0][1] = z1[1];
-            state.z2[0][0] = z2[0];
-            state.z2[0][1] = z2[1];
+            storeState (lanes, state, 1);
         }
     }
 
