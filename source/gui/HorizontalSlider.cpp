@@ -1,10 +1,11 @@
 #include "HorizontalSlider.h"
 
+#include "gui/Palette.h"
+
 #include <BinaryData.h>
 
 namespace
 {
-const juce::Colour barLeftColour { 0xff252525 };
 // Kept free right of the travel for the thumb at the maximum and the end of the outline.
 constexpr int rightMargin = 15;
 constexpr float outlineOverhang = 10.0f;
@@ -37,7 +38,7 @@ void HorizontalSlider::HorizontalSliderLookAndFeel::drawLinearSliderThumb (juce:
     auto barTop = (double) height / barTopDivisor;
     auto middle = (float) height / 2.0f;
 
-    g.setGradientFill (juce::ColourGradient (barLeftColour, 0.0f, middle, juce::Colours::white, (float) width, middle,
+    g.setGradientFill (juce::ColourGradient (palette::sliderBarShade, 0.0f, middle, juce::Colours::white, (float) width, middle,
                                              false));
     g.fillRect (0, (int) barTop, (int) sliderPos + barOffset, height / 3);
 

@@ -1,8 +1,9 @@
 #include "HorizontalThresholdSlider.h"
 
+#include "gui/Palette.h"
+
 namespace
 {
-const char* const accentColour = "FFF96565";
 constexpr float markerWidth = 2.0f, lineThickness = 1.0f;
 } // namespace
 
@@ -26,7 +27,7 @@ void HorizontalThresholdSlider::ThresholdSliderLookAndFeel::drawLinearSliderThum
                                                                                    juce::Slider::SliderStyle,
                                                                                    juce::Slider&)
 {
-    g.setColour (juce::Colour::fromString (accentColour));
+    g.setColour (palette::accent);
     g.drawRect (juce::Rectangle<float> ((float) (int) sliderPos, 0.0f, markerWidth, (float) height), lineThickness);
 }
 

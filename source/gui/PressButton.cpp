@@ -1,5 +1,7 @@
 #include "PressButton.h"
 
+#include "gui/Palette.h"
+
 #include <BinaryData.h>
 
 namespace
@@ -46,7 +48,7 @@ PressButton::PressButton (int type)
                                                      (size_t) BinaryData::Myriad_Pro_Light_ttfSize)),
       borderColour (juce::Colours::black),
       fillColours { juce::Colour (56, 60, 71), juce::Colour (83, 89, 106), juce::Colour (86, 208, 255) },
-      textColours { juce::Colours::white, juce::Colour (209, 212, 220), juce::Colour (19, 23, 27) }
+      textColours { juce::Colours::white, palette::softText, juce::Colour (19, 23, 27) }
 {
     ImageSet images;
 

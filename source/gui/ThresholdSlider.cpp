@@ -1,12 +1,12 @@
 #include "ThresholdSlider.h"
 
 #include "gui/MovingBandRepaints.h"
+#include "gui/Palette.h"
 
 #include <cmath>
 
 namespace
 {
-const char* const accentColour = "FFF96565";
 // The margins keep the whole tag inside the component at both ends of the travel.
 constexpr int travelMargin = 8;
 constexpr float lineThickness = 1.0f, lineHeight = 2.0f;
@@ -50,7 +50,7 @@ void ThresholdSlider::ThresholdSliderLookAndFeel::drawLinearSliderThumb (juce::G
     auto w = (float) width;
     juce::Rectangle<float> tag (tagLeftRatio * w - tagShift, sliderPos - tagHeight / 2.0f, tagWidthRatio * w, tagHeight);
 
-    g.setColour (juce::Colour::fromString (accentColour));
+    g.setColour (palette::accent);
     g.drawRect (juce::Rectangle<float> (0.0f, (float) (int) sliderPos, w, lineHeight), lineThickness);
     g.fillRoundedRectangle (tag, tagCornerSize);
 

@@ -1,10 +1,11 @@
 #include "VerticalSlider.h"
 
+#include "gui/Palette.h"
+
 #include <BinaryData.h>
 
 namespace
 {
-const juce::Colour barBottomColour { 0xff252525 };
 // Share of the height kept below the travel, so the thumb at the minimum still shows most of itself.
 constexpr float bottomMarginRatio = 0.05f;
 constexpr float barLeftRatio = 0.3f, barWidthRatio = 0.4f;
@@ -35,7 +36,7 @@ void VerticalSlider::VerticalSliderLookAndFeel::drawLinearSliderThumb (juce::Gra
     auto w = (float) width;
     auto h = (float) height;
 
-    g.setGradientFill (juce::ColourGradient (juce::Colours::white, 0.0f, 0.0f, barBottomColour, 0.0f, h, false));
+    g.setGradientFill (juce::ColourGradient (juce::Colours::white, 0.0f, 0.0f, palette::sliderBarShade, 0.0f, h, false));
     g.fillRect (juce::Rectangle<float> (barLeftRatio * w, sliderPos + barOffset, barWidthRatio * w,
                                         h - sliderPos + barOffset));
     g.drawImage (thumb, { 0.0f, sliderPos, w, w }, juce::RectanglePlacement::stretchToFit);
