@@ -18,12 +18,12 @@ Filmstrip filmstripForType (int type)
 {
     switch (type)
     {
-        case 0:
+        case RotaryKnob::bigType:
             return { BinaryData::big_corvan_png, BinaryData::big_corvan_pngSize, false };
-        case 1:
+        case RotaryKnob::mediumType:
             return { BinaryData::medium_corvan_png, BinaryData::medium_corvan_pngSize, true };
         default:
-            jassert (type == 2);
+            jassert (type == RotaryKnob::dryWetType);
             return { BinaryData::Analog_Slider_128_png, BinaryData::Analog_Slider_128_pngSize, false };
     }
 }
