@@ -20,10 +20,7 @@ HorizontalSlider::HorizontalSlider (juce::AudioProcessorValueTreeState& state, c
 {
     horizontalSliderLookAndFeel.thumb = juce::ImageCache::getFromMemory (BinaryData::SliderThumb_png,
                                                                          BinaryData::SliderThumb_pngSize);
-    setSliderStyle (juce::Slider::LinearHorizontal);
-    setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    attachment = std::make_unique<SliderAttachment> (state, parameterId, *this);
-    setLookAndFeel (&horizontalSliderLookAndFeel);
+    attachment = bindTo (state, parameterId, juce::Slider::LinearHorizontal, horizontalSliderLookAndFeel);
 }
 
 HorizontalSlider::~HorizontalSlider()

@@ -10,10 +10,7 @@ constexpr float markerWidth = 2.0f, lineThickness = 1.0f;
 HorizontalThresholdSlider::HorizontalThresholdSlider (juce::AudioProcessorValueTreeState& state,
                                                       const juce::String& parameterId)
 {
-    setSliderStyle (juce::Slider::LinearHorizontal);
-    setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    attachment = std::make_unique<SliderAttachment> (state, parameterId, *this);
-    setLookAndFeel (&thresholdSliderLookAndFeel);
+    attachment = bindTo (state, parameterId, juce::Slider::LinearHorizontal, thresholdSliderLookAndFeel);
 }
 
 HorizontalThresholdSlider::~HorizontalThresholdSlider()

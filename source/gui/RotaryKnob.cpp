@@ -41,10 +41,7 @@ RotaryKnob::RotaryKnob (juce::AudioProcessorValueTreeState& state, const juce::S
     rotaryLookAndFeel.filmstrip = ScaledFilmstrip (strip.data, strip.size);
     rotaryLookAndFeel.showValueText = strip.showsValueText;
 
-    setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    attachment = std::make_unique<SliderAttachment> (state, parameterId, *this);
-    setLookAndFeel (&rotaryLookAndFeel);
+    attachment = bindTo (state, parameterId, juce::Slider::RotaryHorizontalVerticalDrag, rotaryLookAndFeel);
 
     rotaryLookAndFeel.range = juce::NormalisableRange<float> ((float) getMinimum(), (float) getMaximum(),
                                                               (float) getInterval(), (float) getSkewFactor(),

@@ -20,10 +20,7 @@ constexpr int bandMargin = 2;
 
 ThresholdSlider::ThresholdSlider (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
 {
-    setSliderStyle (juce::Slider::LinearVertical);
-    setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    attachment = std::make_unique<SliderAttachment> (state, parameterId, *this);
-    setLookAndFeel (&thresholdSliderLookAndFeel);
+    attachment = bindTo (state, parameterId, juce::Slider::LinearVertical, thresholdSliderLookAndFeel);
 
     // The line and its tag are all it draws: a move repaints their old and new rows, not the analyser behind.
     setCachedComponentImage (new MovingBandRepaints (*this, [this] { return getLineBand(); }));

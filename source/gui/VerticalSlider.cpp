@@ -17,10 +17,7 @@ VerticalSlider::VerticalSlider (juce::AudioProcessorValueTreeState& state, const
 {
     verticalSliderLookAndFeel.thumb = juce::ImageCache::getFromMemory (BinaryData::SliderThumb_png,
                                                                        BinaryData::SliderThumb_pngSize);
-    setSliderStyle (juce::Slider::LinearVertical);
-    setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    attachment = std::make_unique<SliderAttachment> (state, parameterId, *this);
-    setLookAndFeel (&verticalSliderLookAndFeel);
+    attachment = bindTo (state, parameterId, juce::Slider::LinearVertical, verticalSliderLookAndFeel);
     setSliderSnapsToMousePosition (false);
 }
 
