@@ -2,8 +2,6 @@
 
 #include "gui/Palette.h"
 
-#include <BinaryData.h>
-
 namespace
 {
 // Kept free right of the travel for the thumb at the maximum and the end of the outline.
@@ -18,8 +16,6 @@ constexpr int barOffset = 5;
 
 HorizontalSlider::HorizontalSlider (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
 {
-    horizontalSliderLookAndFeel.thumb = juce::ImageCache::getFromMemory (BinaryData::SliderThumb_png,
-                                                                         BinaryData::SliderThumb_pngSize);
     attachment = bindTo (state, parameterId, juce::Slider::LinearHorizontal, horizontalSliderLookAndFeel);
 }
 

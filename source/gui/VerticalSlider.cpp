@@ -2,8 +2,6 @@
 
 #include "gui/Palette.h"
 
-#include <BinaryData.h>
-
 namespace
 {
 // Share of the height kept below the travel, so the thumb at the minimum still shows most of itself.
@@ -15,8 +13,6 @@ constexpr float barOffset = 5.0f;
 
 VerticalSlider::VerticalSlider (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
 {
-    verticalSliderLookAndFeel.thumb = juce::ImageCache::getFromMemory (BinaryData::SliderThumb_png,
-                                                                       BinaryData::SliderThumb_pngSize);
     attachment = bindTo (state, parameterId, juce::Slider::LinearVertical, verticalSliderLookAndFeel);
     setSliderSnapsToMousePosition (false);
 }
