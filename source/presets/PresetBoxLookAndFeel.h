@@ -31,7 +31,7 @@ public:
     void positionComboBoxText (juce::ComboBox& box, juce::Label& label) override;
     juce::PopupMenu::Options getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label) override;
 
-    const juce::Colour baseColour { 69, 76, 88 };
+    const juce::Colour baseColour = palette::slate;
     const juce::Colour textColour = palette::softText;
     const juce::Colour highlightColour { 120, 193, 221 };
     const juce::Colour tickedTextColour { 255, 255, 255 };
