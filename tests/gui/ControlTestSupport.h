@@ -4,6 +4,7 @@
 #include "processor/ParameterIds.h"
 #include "processor/ParameterLayout.h"
 #include "support/MessageLoop.h"
+#include "support/StubProcessor.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -21,7 +22,7 @@ inline constexpr const char* wideId = "wide";
 
 // A parameter state and nothing else: the plug-in's 32 parameters plus the two test parameters, on a processor
 // that does no processing.
-class ParameterStateProcessor : public juce::AudioProcessor
+class ParameterStateProcessor : public StubProcessor
 {
 public:
     ParameterStateProcessor()
@@ -30,21 +31,6 @@ public:
     }
 
     const juce::String getName() const override { return "Parameter state"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::RangedAudioParameter& parameter (const juce::String& id) { return *state.getParameter (id); }
 
