@@ -95,32 +95,6 @@ inline void placeInParent (juce::Component& control, juce::Rectangle<int> parent
 inline const juce::Rectangle<int> mainPanelBounds { 0, 38, 1250, 338 };
 inline const juce::Rectangle<int> sectionBounds { 125, 27, 1000, 287 };
 
-// The component painted on its own into a transparent image of its size, by the software renderer.
-inline juce::Image render (juce::Component& component)
-{
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true,
-                       juce::SoftwareImageType());
-    juce::Graphics g (image);
-    component.paintEntireComponent (g, true);
-    return image;
-}
-
-inline bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-
-    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (da.getPixelColour (x, y) != db.getPixelColour (x, y))
-                return false;
-
-    return true;
-}
-
 // A synthetic mouse event on a component, in its own coordinates.
 inline juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> position,
                                     juce::ModifierKeys mods, juce::Point<float> downPosition,
