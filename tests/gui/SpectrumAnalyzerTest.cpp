@@ -1,7 +1,7 @@
 #include "gui/CustomLookAndFeel.h"
 #include "gui/SpectrumAnalyzer.h"
 
-#include "SpectrumTestSignals.h"
+#include "SpectrumTestSupport.h"
 #include "support/TestDisplay.h"
 #include "support/TestSignals.h"
 

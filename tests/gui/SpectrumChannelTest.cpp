@@ -1,7 +1,7 @@
 #include "gui/SpectrumChannel.h"
 #include "gui/SpectrumPathMaker.h"
 
-#include "SpectrumTestSignals.h"
+#include "SpectrumTestSupport.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>

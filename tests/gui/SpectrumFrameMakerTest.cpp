@@ -1,6 +1,6 @@
 #include "gui/SpectrumFrameMaker.h"
 
-#include "SpectrumTestSignals.h"
+#include "SpectrumTestSupport.h"
 #include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
