@@ -1,5 +1,5 @@
-#include "chain/ChainTestSignals.h"
 #include "chain/ProcessorRig.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +85,7 @@ protected:
 
     void SetUp() override
     {
-        programme = chaintest::pinkNoise ((int) rate * 8, 0.3f);
+        programme = testsignals::pinkNoiseWithPeak ((int) rate * 8, 0.3f);
     }
 
     // Prepares the processor, and the engine it is compared with for batches of fifty of its longest blocks.
@@ -98,7 +98,7 @@ protected:
     // Processes the next block of the programme and appends the output to the expected batch.
     void processBlock (int length)
     {
-        const auto output = rig.process (chaintest::slice (programme, position, length));
+        const auto output = rig.process (testsignals::slice (programme, position, length));
         position += length;
         collected.setSize (2, collectedLength + length, true, true, true);
 
@@ -207,7 +207,7 @@ TEST_F (LoudnessBatchTest, TwoInstancesKeepBatchesOfTheirOwn)
     ProcessorRig first, second;
     first.prepare (rate, 256);
     second.prepare (rate, 256);
-    const auto block = chaintest::slice (programme, 0, 256);
+    const auto block = testsignals::slice (programme, 0, 256);
 
     for (int i = 0; i < 10; ++i)
         first.process (block);

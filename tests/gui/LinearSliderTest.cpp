@@ -3,11 +3,13 @@
 #include "gui/HorizontalThresholdSlider.h"
 #include "gui/ThresholdSlider.h"
 #include "gui/VerticalSlider.h"
+#include "support/ImageProbes.h"
 #include "support/TestDisplay.h"
 
 #include <optional>
 
 using namespace controls;
+using namespace imageprobes;
 
 namespace
 {
@@ -106,7 +108,7 @@ TEST_P (VerticalSliderTravel, ThumbTopFollowsTheValue)
     slider.setSize (12, c.height);
     processor.set (unitId, c.value);
 
-    auto image = render (slider);
+    auto image = paint (slider);
     // Column 1 lies left of the bar: only the thumb draws there.
     EXPECT_EQ (firstInkedRow (image, 1), c.topRow);
     // The thumb is stretched to the slider's width; its red middle line lies half way down.
@@ -127,7 +129,7 @@ TEST_F (LinearSliderTest, VerticalSliderBarRunsFromUnderTheThumbToTheBottom)
     VerticalSlider slider (processor.state, unitId);
     slider.setSize (12, 200);
     processor.set (unitId, 0.5f);
-    auto image = render (slider);
+    auto image = paint (slider);
 
     // The bar is 40 % of the width, centred, and starts 5 pixels below the thumb's top edge at y 95.
     EXPECT_EQ (image.getPixelAt (2, 150).getAlpha(), 0);
@@ -161,9 +163,9 @@ TEST_F (LinearSliderTest, HorizontalSliderThumbBarAndOutline)
     slider.setSize (100, 11);
 
     processor.set (unitId, 0.0f);
-    auto atMinimum = render (slider);
+    auto atMinimum = paint (slider);
     processor.set (unitId, 1.0f);
-    auto atMaximum = render (slider);
+    auto atMaximum = paint (slider);
 
     // Row 1 lies above the bar and the outline: only the 11 x 11 thumb draws there.
     EXPECT_EQ (firstInkedColumn (atMinimum, 1), 0);
@@ -207,7 +209,7 @@ TEST_P (ThresholdSliderLine, LineAndTagFollowTheValue)
     ThresholdSlider slider (processor.state, unitId);
     slider.setSize (237, c.height);
     processor.set (unitId, c.value);
-    auto image = render (slider);
+    auto image = paint (slider);
 
     for (int x : { 0, 30, 200, 236 })
     {
@@ -293,14 +295,14 @@ TEST_F (LinearSliderTest, ThresholdLineRepaintsLeaveNothingBehind)
     ThresholdSlider slider (processor.state, unitId);
     backdrop.addAndMakeVisible (slider);
     slider.setBounds (20, 30, 237, 198);
-    auto shown = render (backdrop);
+    auto shown = paint (backdrop);
     backdrop.recorder->areas.clear();
 
     const auto expectShownAsPainted = [&] (const char* step)
     {
         SCOPED_TRACE (step);
         backdrop.paintRepaintedAreas (shown);
-        EXPECT_TRUE (samePixels (shown, render (backdrop)));
+        EXPECT_TRUE (samePixels (shown, paint (backdrop)));
     };
 
     processor.set (unitId, 0.52f);
@@ -337,7 +339,7 @@ TEST_F (LinearSliderTest, ThresholdTagAtTheTopStaysInside)
     ThresholdSlider slider (processor.state, unitId);
     slider.setSize (237, 100);
     processor.set (unitId, 1.0f);
-    auto image = render (slider);
+    auto image = paint (slider);
 
     // At the maximum the tag spans y 0.5 to 15.5: half-covered first and last rows.
     EXPECT_GT (image.getPixelAt (100, 0).getAlpha(), 60);
@@ -354,7 +356,7 @@ TEST_F (LinearSliderTest, ThresholdSliderWithoutRoomHasNoTravel)
     for (auto value : { 0.0f, 1.0f })
     {
         processor.set (unitId, value);
-        EXPECT_EQ (firstInkedRow (render (slider), 0), 8) << value;
+        EXPECT_EQ (firstInkedRow (paint (slider), 0), 8) << value;
     }
 
     // Laid over a decibel scale too.
@@ -363,7 +365,7 @@ TEST_F (LinearSliderTest, ThresholdSliderWithoutRoomHasNoTravel)
     for (auto value : { 0.0f, 0.5f, 1.0f })
     {
         processor.set (unitId, value);
-        EXPECT_EQ (firstInkedRow (render (slider), 0), 8) << value;
+        EXPECT_EQ (firstInkedRow (paint (slider), 0), 8) << value;
     }
 }
 
@@ -387,7 +389,7 @@ TEST_F (LinearSliderTest, HorizontalThresholdMarkerFollowsTheValue)
     for (auto [value, column] : { std::pair { 0.0f, 0 }, std::pair { 0.5f, 150 }, std::pair { 0.25f, 75 } })
     {
         processor.set (unitId, value);
-        auto image = render (slider);
+        auto image = paint (slider);
 
         for (int y = 0; y < 6; ++y)
         {
@@ -398,7 +400,7 @@ TEST_F (LinearSliderTest, HorizontalThresholdMarkerFollowsTheValue)
     }
 
     processor.set (unitId, 1.0f);
-    EXPECT_EQ (inkedPixelsOutside (render (slider), {}), 0);
+    EXPECT_EQ (inkedPixelsOutside (paint (slider), {}), 0);
 }
 
 TEST_F (LinearSliderTest, HorizontalThresholdSliderJumpsToTheClick)

@@ -1,9 +1,11 @@
 #include "ControlTestSupport.h"
 #include "gui/RotaryKnob.h"
+#include "support/ImageProbes.h"
 
 #include <BinaryData.h>
 
 using namespace controls;
+using namespace imageprobes;
 
 namespace
 {
@@ -80,7 +82,7 @@ TEST_P (RotaryKnobFrames, ShowTheFrameOfTheValueAtTheEditorSize)
     placeInParent (knob, sectionBounds, c.knob.x, c.knob.y, c.knob.w, c.knob.h);
     processor.set (c.parameterId, c.value);
 
-    auto shown = render (knob);
+    auto shown = paint (knob);
     EXPECT_TRUE (samePixels (shown, expectedKnob (c, knob.getLocalBounds(), c.frame)))
         << "expected frame " << c.frame << " and text \"" << c.text << "\"";
 
@@ -122,7 +124,7 @@ TEST (RotaryKnob, MediumKnobPrintsItsValueInGreenOverTheFace)
     placeInParent (knob, sectionBounds, mediumKnob.x, mediumKnob.y, mediumKnob.w, mediumKnob.h);
     processor.set (sectionParameter ("Attack"), 50.0f);
 
-    auto image = render (knob);
+    auto image = paint (knob);
     int green = 0;
 
     for (int y = 0; y < image.getHeight(); ++y)
