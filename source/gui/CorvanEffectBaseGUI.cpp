@@ -1,4 +1,4 @@
-#include "CorvanEffectBaseGUI.h"
+#include "gui/CorvanEffectBaseGUI.h"
 
 #include "gui/Palette.h"
 #include "gui/PolledAttachment.h"

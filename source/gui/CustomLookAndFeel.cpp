@@ -1,8 +1,8 @@
-#include "CustomLookAndFeel.h"
-#include "ClosedMenuRepainter.h"
-#include "EmbeddedTypeface.h"
-#include "Palette.h"
-#include "SystemFallbackFont.h"
+#include "gui/CustomLookAndFeel.h"
+#include "gui/ClosedMenuRepainter.h"
+#include "gui/EmbeddedTypeface.h"
+#include "gui/Palette.h"
+#include "gui/SystemFallbackFont.h"
 
 #include <BinaryData.h>
 

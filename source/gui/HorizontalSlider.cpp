@@ -1,4 +1,4 @@
-#include "HorizontalSlider.h"
+#include "gui/HorizontalSlider.h"
 
 #include "gui/Palette.h"
 

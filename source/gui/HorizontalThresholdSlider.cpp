@@ -1,4 +1,4 @@
-#include "HorizontalThresholdSlider.h"
+#include "gui/HorizontalThresholdSlider.h"
 
 #include "gui/Palette.h"
 

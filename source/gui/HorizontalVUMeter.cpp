@@ -1,4 +1,4 @@
-#include "HorizontalVUMeter.h"
+#include "gui/HorizontalVUMeter.h"
 
 #include "gui/Palette.h"
 

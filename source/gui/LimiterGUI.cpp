@@ -1,4 +1,4 @@
-#include "LimiterGUI.h"
+#include "gui/LimiterGUI.h"
 
 #include "gui/HorizontalThresholdSlider.h"
 #include "gui/ImageToggleButton.h"

@@ -1,4 +1,4 @@
-#include "LufsMeter.h"
+#include "gui/LufsMeter.h"
 
 #include "gui/Palette.h"
 

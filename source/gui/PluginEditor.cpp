@@ -1,4 +1,4 @@
-#include "PluginEditor.h"
+#include "gui/PluginEditor.h"
 
 #include "gui/FixedWindowSizeHints.h"
 #include "gui/ImageToggleButton.h"

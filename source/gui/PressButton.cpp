@@ -1,4 +1,4 @@
-#include "PressButton.h"
+#include "gui/PressButton.h"
 
 #include "gui/Palette.h"
 

@@ -1,4 +1,4 @@
-#include "RotaryKnob.h"
+#include "gui/RotaryKnob.h"
 
 #include <BinaryData.h>
 

@@ -1,4 +1,4 @@
-#include "SliderBase.h"
+#include "gui/SliderBase.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "TextSlider.h"
+#include "gui/TextSlider.h"
 
 #include "gui/Palette.h"
 

@@ -1,4 +1,4 @@
-#include "ThresholdSlider.h"
+#include "gui/ThresholdSlider.h"
 
 #include "gui/MovingBandRepaints.h"
 #include "gui/Palette.h"

@@ -1,4 +1,4 @@
-#include "VerticalSlider.h"
+#include "gui/VerticalSlider.h"
 
 #include "gui/Palette.h"
 

@@ -1,4 +1,4 @@
-#include "PresetActionOverlay.h"
+#include "presets/PresetActionOverlay.h"
 
 #include "gui/Palette.h"
 

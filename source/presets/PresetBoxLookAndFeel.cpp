@@ -1,4 +1,4 @@
-#include "PresetBoxLookAndFeel.h"
+#include "presets/PresetBoxLookAndFeel.h"
 #include "gui/ClosedMenuRepainter.h"
 #include "gui/Palette.h"
 

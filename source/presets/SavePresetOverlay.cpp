@@ -1,4 +1,4 @@
-#include "SavePresetOverlay.h"
+#include "presets/SavePresetOverlay.h"
 
 #include "gui/Palette.h"
 
