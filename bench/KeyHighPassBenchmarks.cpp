@@ -1,4 +1,5 @@
 #include "dsp/KeyHighPass.h"
+#include "support/TestSignals.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -17,12 +18,7 @@ namespace
         for (auto* filter : { &left, &right })
             filter->setCutoff (96000.0, 20.0f);
 
-        juce::AudioBuffer<float> noise (2, blockSize);
-        juce::Random random (9);
-
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < blockSize; ++i)
-                noise.setSample (channel, i, random.nextFloat() * 2.0f - 1.0f);
+        const auto noise = testsignals::uniformNoise (blockSize, 9);
 
         juce::AudioBuffer<float> key (2, blockSize);
 

@@ -1,4 +1,5 @@
 #include "dsp/HalfBandOversampler.h"
+#include "support/TestSignals.h"
 
 #include <benchmark/benchmark.h>
 #include <xsimd/xsimd.hpp>
@@ -16,12 +17,7 @@ namespace
         HalfBandOversampler oversampler (kernels);
         oversampler.prepare (blockSize);
 
-        juce::AudioBuffer<float> noise (2, blockSize * blocksOfNoise);
-        juce::Random random (5);
-
-        for (int channel = 0; channel < noise.getNumChannels(); ++channel)
-            for (int i = 0; i < noise.getNumSamples(); ++i)
-                noise.setSample (channel, i, random.nextFloat() * 2.0f - 1.0f);
+        const auto noise = testsignals::uniformNoise (blockSize * blocksOfNoise, 5);
 
         juce::AudioBuffer<float> output (2, blockSize);
         juce::dsp::AudioBlock<float> outputBlock (output);

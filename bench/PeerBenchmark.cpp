@@ -1,4 +1,5 @@
 #include "support/PluginHosting.h"
+#include "support/TestSignals.h"
 
 #include <ctime>
 #include <iostream>
@@ -38,18 +39,6 @@ namespace
         timespec now {};
         clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
         return (double) now.tv_sec + 1.0e-9 * (double) now.tv_nsec;
-    }
-
-    juce::AudioBuffer<float> loudNoise()
-    {
-        juce::AudioBuffer<float> noise (2, (int) (rate * secondsPerRepetition));
-        juce::Random random (17);
-
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < noise.getNumSamples(); ++i)
-                noise.setSample (channel, i, random.nextFloat() * 2.0f - 1.0f);
-
-        return noise;
     }
 
     // The best of several repetitions, so that a busy moment of the machine does not count against anyone.
@@ -160,7 +149,7 @@ int main()
 {
     const juce::ScopedJuceInitialiser_GUI juceInitialiser;
     hosting::PluginLoader loader;
-    const auto signal = loudNoise();
+    const auto signal = testsignals::uniformNoise ((int) (rate * secondsPerRepetition), 17);
 
     std::cout << "Real-time factor through JUCE's LV2 hosting, " << rate << " Hz, loud stereo noise; peers at their defaults"
               << " unless named, Corvan Limit at its defaults but for mode and type\n";

@@ -1,5 +1,6 @@
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
+#include "support/TestSignals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -8,18 +9,6 @@
 namespace
 {
     constexpr double secondsOfSignal = 2.0;
-
-    juce::AudioBuffer<float> makeLoudNoise (double sampleRate)
-    {
-        juce::AudioBuffer<float> noise (2, (int) (sampleRate * secondsOfSignal));
-        juce::Random random (17);
-
-        for (int channel = 0; channel < noise.getNumChannels(); ++channel)
-            for (int i = 0; i < noise.getNumSamples(); ++i)
-                noise.setSample (channel, i, random.nextFloat() * 2.0f - 1.0f);
-
-        return noise;
-    }
 
     void setParameter (PluginProcessor& processor, const juce::String& id, float value)
     {
@@ -39,7 +28,7 @@ namespace
         setParameter (processor, ParameterIds::limiterType, normalType ? 1.0f : 0.0f);
         processor.prepareToPlay (sampleRate, blockSize);
 
-        const auto signal = makeLoudNoise (sampleRate);
+        const auto signal = testsignals::uniformNoise ((int) (sampleRate * secondsOfSignal), 17);
         juce::AudioBuffer<float> block (2, blockSize);
         juce::MidiBuffer midi;
         int position = 0;

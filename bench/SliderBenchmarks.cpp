@@ -57,9 +57,9 @@ namespace
     // 1250 x 338 main panel, threshold markers over the section's 300 x 14 level meter, the label's 100 x 25 pop-up.
     const bool registered = [] {
         const ControlAtEditorSize controls[] {
-            { "paint/bigKnob/65x65", stereo ("Thresh"), maker<RotaryKnob> (0), 65, 65 },
-            { "paint/mediumKnob/52x52", stereo ("Attack"), maker<RotaryKnob> (1), 52, 52 },
-            { "paint/dryWetKnob/63x57", stereo ("DryWet"), maker<RotaryKnob> (2), 63, 57 },
+            { "paint/bigKnob/65x65", stereo ("Thresh"), maker<RotaryKnob> (RotaryKnob::bigType), 65, 65 },
+            { "paint/mediumKnob/52x52", stereo ("Attack"), maker<RotaryKnob> (RotaryKnob::mediumType), 52, 52 },
+            { "paint/dryWetKnob/63x57", stereo ("DryWet"), maker<RotaryKnob> (RotaryKnob::dryWetType), 63, 57 },
             { "paint/gainFader/12x247", ParameterIds::inGain, maker<VerticalSlider>(), 12, 247 },
             { "paint/thresholdLine/237x198", stereo ("Thresh"), maker<ThresholdSlider>(), 237, 198 },
             { "paint/thresholdMarker/300x6", stereo ("Thresh"), maker<HorizontalThresholdSlider>(), 300, 6 },

@@ -13,6 +13,8 @@ packages=(
     libpng-dev libjpeg-dev zlib1g-dev lv2-dev
     # tests and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev libxsimd-dev
+    # the format check (tools/check-format.sh)
+    clang-format-14
     # fuzz targets: clang with libFuzzer and the sanitizer runtimes
     clang-14 libclang-rt-14-dev
     # plug-in hosts and reference plug-ins

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Builds Corvan Limit and runs its whole CTest suite three times over:
-#   1. Release, every test;
-#   2. AddressSanitizer + UndefinedBehaviorSanitizer (Debug), every test;
-#   3. ThreadSanitizer, only the tests labelled "tsan": give a test that label with
-#      corvan_add_test(<name> <sources...> LABELS tsan) (tests/CMakeLists.txt); until one exists this step runs none;
-#   4. the libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer): each first replays its regression
+# Checks Corvan Limit's sources, builds it and runs its whole test suite, in five steps:
+#   1. the format check: every tracked .h and .cpp laid out as .clang-format says (tools/check-format.sh);
+#   2. Release, every CTest test;
+#   3. AddressSanitizer + UndefinedBehaviorSanitizer (Debug), every CTest test;
+#   4. ThreadSanitizer, only the tests labelled "tsan": give a test that label with
+#      corvan_add_test(<name> <sources...> LABELS tsan) (tests/CMakeLists.txt);
+#   5. the libFuzzer targets (clang, AddressSanitizer + UndefinedBehaviorSanitizer): each first replays its regression
 #      corpus (tests/fuzz/corpus: inputs that once found a fault), then fuzzes for a bounded time with its dictionary
 #      from the seeds the build writes and that corpus; a crash fails the run and leaves its reproducer under
 #      build/fuzz/artifacts.
+# Failing tests and files out of format fail the run without stopping it (a build that fails stops it); the summary
+# counts the tests of every step, the format check and each fuzz target as one test each.
 # Installs what it needs first, so it runs unattended on a fresh Debian 12 machine.
 set -euo pipefail
 
@@ -74,6 +77,23 @@ run_ctest() { # name dir ctest-args...
     return "$status"
 }
 
+# Runs the format check; counts as one passed or failed test.
+run_format_check() {
+    local started=$SECONDS status=0 log="$logs/format.log"
+    "$root/tools/check-format.sh" 2>&1 | tee "$log" || status=$?
+
+    local outcome
+    outcome="$(tail -n 1 "$log" | sed 's/^check-format: //')"
+    if [ "$status" -eq 0 ]; then
+        total_passed=$((total_passed + 1))
+        summaries+=("format: $outcome, $((SECONDS - started)) s")
+    else
+        total_failed=$((total_failed + 1))
+        summaries+=("format: FAILED, $outcome")
+    fi
+    return "$status"
+}
+
 # Replays one fuzz target's regression corpus, then runs it for fuzz_seconds, growing its corpus in the build folder
 # (the first folder given, so the committed corpus is only read); counts as one passed or failed test.
 run_fuzzer() { # name
@@ -114,6 +134,9 @@ run_fuzzer() { # name
 
 overall=0
 launcher=()
+
+step "Format check"
+run_format_check || overall=1
 
 step "Release build"
 configure_and_build "$release_dir" all -DCMAKE_BUILD_TYPE=Release

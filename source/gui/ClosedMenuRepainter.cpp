@@ -1,4 +1,4 @@
-#include "ClosedMenuRepainter.h"
+#include "gui/ClosedMenuRepainter.h"
 
 void ClosedMenuRepainter::watch (juce::Component& menuWindow)
 {

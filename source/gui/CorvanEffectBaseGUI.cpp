@@ -1,5 +1,6 @@
-#include "CorvanEffectBaseGUI.h"
+#include "gui/CorvanEffectBaseGUI.h"
 
+#include "gui/Palette.h"
 #include "gui/PolledAttachment.h"
 #include "gui/SpectrumAnalyzer.h"
 #include "gui/VerticalSlider.h"
@@ -15,7 +16,6 @@
 
 namespace
 {
-const juce::Colour topPanelColour { 0xff242832 };
 const juce::Colour versionTextColour { 0xffd3d3d3 };
 constexpr int meterPeriodMilliseconds = 16;
 
@@ -47,7 +47,7 @@ CorvanEffectBaseGUI::TopPanel::~TopPanel() = default;
 
 void CorvanEffectBaseGUI::TopPanel::paint (juce::Graphics& g)
 {
-    g.fillAll (topPanelColour);
+    g.fillAll (palette::panel);
     const auto area = getLocalBounds();
 
     if (processor.showOversamplingControl)

@@ -1,7 +1,8 @@
-#include "CustomLookAndFeel.h"
-#include "ClosedMenuRepainter.h"
-#include "EmbeddedTypeface.h"
-#include "SystemFallbackFont.h"
+#include "gui/CustomLookAndFeel.h"
+#include "gui/ClosedMenuRepainter.h"
+#include "gui/EmbeddedTypeface.h"
+#include "gui/Palette.h"
+#include "gui/SystemFallbackFont.h"
 
 #include <BinaryData.h>
 
@@ -11,7 +12,6 @@ const juce::Colour buttonColour { 0xff424450 };
 const juce::Colour pressedButtonColour { 0xb2424450 };
 const juce::Colour menuBackgroundColour = juce::Colours::black.withAlpha ((juce::uint8) 0xd9);
 const juce::Colour menuHighlightColour = juce::Colour (0xff808080).withAlpha ((juce::uint8) 0x4c);
-const char* const accentColour = "FFF96565";
 
 constexpr float cornerSize = 5.0f;
 constexpr float largestButtonFontHeight = 16.0f;
@@ -86,5 +86,5 @@ void CustomLookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& 
     label.setBounds (0, 0, box.getWidth(), box.getHeight());
     label.setFont (label.getFont().withHeight (comboBoxFontHeight));
     label.setJustificationType (juce::Justification::centred);
-    label.setColour (juce::Label::textColourId, juce::Colour::fromString (accentColour));
+    label.setColour (juce::Label::textColourId, palette::accent);
 }

@@ -1,4 +1,4 @@
-#include "DecibelScaleSlider.h"
+#include "gui/DecibelScaleSlider.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

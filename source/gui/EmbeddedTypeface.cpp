@@ -1,4 +1,4 @@
-#include "EmbeddedTypeface.h"
+#include "gui/EmbeddedTypeface.h"
 
 #include <utility>
 

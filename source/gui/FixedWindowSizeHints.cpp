@@ -1,4 +1,4 @@
-#include "FixedWindowSizeHints.h"
+#include "gui/FixedWindowSizeHints.h"
 
 // JUCE's platform macros are not defined yet here.
 #if defined(__linux__) || defined(__FreeBSD__)

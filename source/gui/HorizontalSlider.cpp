@@ -1,10 +1,9 @@
-#include "HorizontalSlider.h"
+#include "gui/HorizontalSlider.h"
 
-#include <BinaryData.h>
+#include "gui/Palette.h"
 
 namespace
 {
-const juce::Colour barLeftColour { 0xff252525 };
 // Kept free right of the travel for the thumb at the maximum and the end of the outline.
 constexpr int rightMargin = 15;
 constexpr float outlineOverhang = 10.0f;
@@ -17,12 +16,7 @@ constexpr int barOffset = 5;
 
 HorizontalSlider::HorizontalSlider (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
 {
-    horizontalSliderLookAndFeel.thumb = juce::ImageCache::getFromMemory (BinaryData::SliderThumb_png,
-                                                                         BinaryData::SliderThumb_pngSize);
-    setSliderStyle (juce::Slider::LinearHorizontal);
-    setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    attachment = std::make_unique<SliderAttachment> (state, parameterId, *this);
-    setLookAndFeel (&horizontalSliderLookAndFeel);
+    attachment = bindTo (state, parameterId, juce::Slider::LinearHorizontal, horizontalSliderLookAndFeel);
 }
 
 HorizontalSlider::~HorizontalSlider()
@@ -37,7 +31,7 @@ void HorizontalSlider::HorizontalSliderLookAndFeel::drawLinearSliderThumb (juce:
     auto barTop = (double) height / barTopDivisor;
     auto middle = (float) height / 2.0f;
 
-    g.setGradientFill (juce::ColourGradient (barLeftColour, 0.0f, middle, juce::Colours::white, (float) width, middle,
+    g.setGradientFill (juce::ColourGradient (palette::sliderBarShade, 0.0f, middle, juce::Colours::white, (float) width, middle,
                                              false));
     g.fillRect (0, (int) barTop, (int) sliderPos + barOffset, height / 3);
 

@@ -12,14 +12,12 @@ public:
     HorizontalSlider (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId);
     ~HorizontalSlider() override;
 
-    struct HorizontalSliderLookAndFeel : public LinearSliderLookAndFeel
+    struct HorizontalSliderLookAndFeel : public ThumbSliderLookAndFeel
     {
         void drawLinearSliderThumb (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                     float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
                                     juce::Slider& slider) override;
         juce::Slider::SliderLayout getSliderLayout (juce::Slider& slider) override;
-
-        juce::Image thumb;
     };
 
 private:

@@ -1,18 +1,16 @@
-#include "HorizontalThresholdSlider.h"
+#include "gui/HorizontalThresholdSlider.h"
+
+#include "gui/Palette.h"
 
 namespace
 {
-const char* const accentColour = "FFF96565";
 constexpr float markerWidth = 2.0f, lineThickness = 1.0f;
 } // namespace
 
 HorizontalThresholdSlider::HorizontalThresholdSlider (juce::AudioProcessorValueTreeState& state,
                                                       const juce::String& parameterId)
 {
-    setSliderStyle (juce::Slider::LinearHorizontal);
-    setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    attachment = std::make_unique<SliderAttachment> (state, parameterId, *this);
-    setLookAndFeel (&thresholdSliderLookAndFeel);
+    attachment = bindTo (state, parameterId, juce::Slider::LinearHorizontal, thresholdSliderLookAndFeel);
 }
 
 HorizontalThresholdSlider::~HorizontalThresholdSlider()
@@ -26,7 +24,7 @@ void HorizontalThresholdSlider::ThresholdSliderLookAndFeel::drawLinearSliderThum
                                                                                    juce::Slider::SliderStyle,
                                                                                    juce::Slider&)
 {
-    g.setColour (juce::Colour::fromString (accentColour));
+    g.setColour (palette::accent);
     g.drawRect (juce::Rectangle<float> ((float) (int) sliderPos, 0.0f, markerWidth, (float) height), lineThickness);
 }
 

@@ -1,8 +1,9 @@
-#include "HorizontalVUMeter.h"
+#include "gui/HorizontalVUMeter.h"
+
+#include "gui/Palette.h"
 
 namespace
 {
-const juce::Colour trackColour { 0xff2e303c };
 const juce::Colour barColour { 0xffffffff };
 
 // Share of the height each channel's track takes; the second one starts at 1 - trackShare.
@@ -16,7 +17,7 @@ void HorizontalVUMeter::paint (juce::Graphics& g)
     const auto trackHeight = trackShare * meterHeight;
     const auto bottomTrackY = (1.0f - trackShare) * meterHeight;
 
-    g.setColour (trackColour);
+    g.setColour (palette::meterTrack);
     g.fillRect (0.0f, 0.0f, meterWidth, trackHeight);
     g.fillRect (0.0f, bottomTrackY, meterWidth, meterHeight - bottomTrackY);
 

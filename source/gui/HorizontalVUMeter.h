@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VUMeter.h"
+#include "gui/VUMeter.h"
 #include "gui/DecibelScale.h"
 
 // The level meter laid on its side: a white bar per channel growing from the left over a dark track,

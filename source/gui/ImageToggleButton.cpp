@@ -1,4 +1,4 @@
-#include "ImageToggleButton.h"
+#include "gui/ImageToggleButton.h"
 
 #include <BinaryData.h>
 

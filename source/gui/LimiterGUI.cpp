@@ -1,4 +1,4 @@
-#include "LimiterGUI.h"
+#include "gui/LimiterGUI.h"
 
 #include "gui/HorizontalThresholdSlider.h"
 #include "gui/ImageToggleButton.h"
@@ -9,15 +9,6 @@
 
 namespace
 {
-enum KnobType
-{
-    bigKnob = 0,
-    mediumKnob = 1,
-    mixKnob = 2
-};
-
-constexpr int smallToggle = 1;
-
 // Share of the level meter's height that each threshold marker covers, over one channel's bar.
 constexpr float markerShareOfMeter = 0.4f;
 } // namespace
@@ -37,14 +28,14 @@ LimiterGUI::LimiterGUI (juce::AudioProcessorValueTreeState& state, int sectionNu
     const auto* prefix = prefixOf (sectionNumber);
     const auto id = [prefix] (const char* suffix) { return section (prefix, suffix); };
 
-    threshKnob = std::make_unique<RotaryKnob> (state, id (threshSuffix), bigKnob);
-    ceilingKnob = std::make_unique<RotaryKnob> (state, id (ceilingSuffix), bigKnob);
-    attackKnob = std::make_unique<RotaryKnob> (state, id (attackSuffix), mediumKnob);
-    releaseKnob = std::make_unique<RotaryKnob> (state, id (releaseSuffix), mediumKnob);
-    widthKnob = std::make_unique<RotaryKnob> (state, id (widthSuffix), mediumKnob);
-    dryWetKnob = std::make_unique<RotaryKnob> (state, id (dryWetSuffix), mixKnob);
-    clippingButton = std::make_unique<ImageToggleButton> (state, id (clippingSuffix), smallToggle);
-    autoGainButton = std::make_unique<ImageToggleButton> (state, id (autoGainSuffix), smallToggle);
+    threshKnob = std::make_unique<RotaryKnob> (state, id (threshSuffix), RotaryKnob::bigType);
+    ceilingKnob = std::make_unique<RotaryKnob> (state, id (ceilingSuffix), RotaryKnob::bigType);
+    attackKnob = std::make_unique<RotaryKnob> (state, id (attackSuffix), RotaryKnob::mediumType);
+    releaseKnob = std::make_unique<RotaryKnob> (state, id (releaseSuffix), RotaryKnob::mediumType);
+    widthKnob = std::make_unique<RotaryKnob> (state, id (widthSuffix), RotaryKnob::mediumType);
+    dryWetKnob = std::make_unique<RotaryKnob> (state, id (dryWetSuffix), RotaryKnob::dryWetType);
+    clippingButton = std::make_unique<ImageToggleButton> (state, id (clippingSuffix), ImageToggleButton::smallStyle);
+    autoGainButton = std::make_unique<ImageToggleButton> (state, id (autoGainSuffix), ImageToggleButton::smallStyle);
     sideChainFrequencySlider = std::make_unique<TextSlider> (state, id (sideChainFrequencySuffix));
     thresholdSlider = std::make_unique<ThresholdSlider> (state, id (threshSuffix));
     meterThresholdTop = std::make_unique<HorizontalThresholdSlider> (state, id (threshSuffix));

@@ -1,9 +1,9 @@
-#include "LufsMeter.h"
+#include "gui/LufsMeter.h"
+
+#include "gui/Palette.h"
 
 namespace
 {
-const juce::Colour boxColour { 0xff2e303c };
-const juce::Colour textColour { 0xfffa9673 };
 constexpr float boxCornerSize = 5.0f;
 } // namespace
 
@@ -24,12 +24,12 @@ LufsMeter::~LufsMeter()
 void LufsMeter::paint (juce::Graphics& g)
 {
     const auto bounds = getLocalBounds().toFloat();
-    g.setColour (boxColour);
+    g.setColour (palette::meterTrack);
     g.fillRoundedRectangle (bounds, boxCornerSize);
 
     // Nothing else is published with the read-out, so a relaxed load is enough.
     const auto text = juce::String (loudnessValue.load (std::memory_order_relaxed), 1) + " LUFS";
-    g.setColour (textColour);
+    g.setColour (palette::meterReading);
     g.setFont (customLookAndFeel.getPopupMenuFont());
     g.drawText (text, juce::Rectangle<int> (0, 0, getWidth(), getHeight() / 2).toFloat(),
                 juce::Justification::centredBottom, true);

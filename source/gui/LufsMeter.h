@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CustomLookAndFeel.h"
+#include "gui/CustomLookAndFeel.h"
 
 #include <atomic>
 

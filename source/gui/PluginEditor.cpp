@@ -1,7 +1,8 @@
-#include "PluginEditor.h"
+#include "gui/PluginEditor.h"
 
 #include "gui/FixedWindowSizeHints.h"
 #include "gui/ImageToggleButton.h"
+#include "gui/Palette.h"
 #include "gui/RotaryKnob.h"
 #include "gui/SpectrumAnalyzer.h"
 #include "gui/TextLine.h"
@@ -25,10 +26,7 @@ constexpr float knobValueFontHeight = 13.0f;
 // The height of the line each painted text is centred on, as a share of the editor's height.
 constexpr float textLineHeight = 0.005f;
 
-const juce::Colour trackColour { 0xff2e303c };
-const juce::Colour gainReductionColour { 0xfffa9673 };
 const juce::Colour knobValueColour { 0xffd2d2d2 };
-const char* const accentColour = "FFF96565";
 
 // The bar's track: x, y, width and height as shares of the editor's size.
 constexpr float trackX = 0.325f, trackY = 0.425f, trackWidth = 0.24f, trackHeight = 0.05f;
@@ -259,12 +257,12 @@ void PluginEditor::paintOverChildren (juce::Graphics& g)
 void PluginEditor::paintGainReductionAndSectionTexts (juce::Graphics& g)
 {
     const auto track = getGainReductionTrack();
-    g.setColour (trackColour);
+    g.setColour (palette::meterTrack);
     g.fillRect (track);
 
     // The bar grows from the left as the gain falls.
     const auto reducedShare = juce::jmax (0.0f, trackWidth - trackWidth * gainReduction.load());
-    g.setColour (gainReductionColour);
+    g.setColour (palette::meterReading);
     g.fillRect (track.withWidth (juce::roundToInt (reducedShare * (float) getWidth())));
 
     const auto line = [this] (const PaintedText& text) { return lineOf (text, getLocalBounds()); };
@@ -278,7 +276,7 @@ void PluginEditor::paintGainReductionAndSectionTexts (juce::Graphics& g)
     const auto texts = readSectionTexts (*shownSection);
     const auto sectionIndex = shownSection == &stereoSection ? 0 : (shownSection == &midSection ? 1 : 2);
 
-    g.setColour (juce::Colour::fromString (accentColour));
+    g.setColour (palette::accent);
     drawTextOnLine (g, texts.ceiling, line (ceilingValue), centred);
     drawTextOnLine (g, texts.threshold, line (thresholdValue), centred);
     drawTextOnLine (g, sectionTitles[sectionIndex], line (sectionTitle), centred);

@@ -1,4 +1,6 @@
-#include "PressButton.h"
+#include "gui/PressButton.h"
+
+#include "gui/Palette.h"
 
 #include <BinaryData.h>
 
@@ -45,8 +47,8 @@ PressButton::PressButton (int type)
       font (juce::Typeface::createSystemTypefaceFor (BinaryData::Myriad_Pro_Light_ttf,
                                                      (size_t) BinaryData::Myriad_Pro_Light_ttfSize)),
       borderColour (juce::Colours::black),
-      fillColours { juce::Colour (56, 60, 71), juce::Colour (83, 89, 106), juce::Colour (86, 208, 255) },
-      textColours { juce::Colours::white, juce::Colour (209, 212, 220), juce::Colour (19, 23, 27) }
+      fillColours { palette::buttonFace, palette::buttonFaceOver, palette::buttonFaceDown },
+      textColours { juce::Colours::white, palette::softText, palette::buttonTextDown }
 {
     ImageSet images;
 

@@ -1,4 +1,4 @@
-#include "RotaryKnob.h"
+#include "gui/RotaryKnob.h"
 
 #include <BinaryData.h>
 
@@ -18,12 +18,12 @@ Filmstrip filmstripForType (int type)
 {
     switch (type)
     {
-        case 0:
+        case RotaryKnob::bigType:
             return { BinaryData::big_corvan_png, BinaryData::big_corvan_pngSize, false };
-        case 1:
+        case RotaryKnob::mediumType:
             return { BinaryData::medium_corvan_png, BinaryData::medium_corvan_pngSize, true };
         default:
-            jassert (type == 2);
+            jassert (type == RotaryKnob::dryWetType);
             return { BinaryData::Analog_Slider_128_png, BinaryData::Analog_Slider_128_pngSize, false };
     }
 }
@@ -41,10 +41,7 @@ RotaryKnob::RotaryKnob (juce::AudioProcessorValueTreeState& state, const juce::S
     rotaryLookAndFeel.filmstrip = ScaledFilmstrip (strip.data, strip.size);
     rotaryLookAndFeel.showValueText = strip.showsValueText;
 
-    setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
-    setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    attachment = std::make_unique<SliderAttachment> (state, parameterId, *this);
-    setLookAndFeel (&rotaryLookAndFeel);
+    attachment = bindTo (state, parameterId, juce::Slider::RotaryHorizontalVerticalDrag, rotaryLookAndFeel);
 
     rotaryLookAndFeel.range = juce::NormalisableRange<float> ((float) getMinimum(), (float) getMaximum(),
                                                               (float) getInterval(), (float) getSkewFactor(),

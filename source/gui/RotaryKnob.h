@@ -4,12 +4,16 @@
 #include "gui/ScaledFilmstrip.h"
 #include "gui/SliderBase.h"
 
-// An image knob bound to one parameter: it shows the frame of a vertical filmstrip that matches the value.
-// Type 0 is the big knob (threshold, ceiling), type 1 the medium knob that prints its value (attack, release,
-// width) and type 2 the dry/wet knob.
+// An image knob bound to one parameter: it shows the frame of a vertical filmstrip that matches the value. The
+// type picks the filmstrip: the big knob (threshold, ceiling), the medium knob that prints its value (attack,
+// release, width) or the dry/wet knob.
 class RotaryKnob : public SliderBase
 {
 public:
+    static constexpr int bigType = 0;
+    static constexpr int mediumType = 1;
+    static constexpr int dryWetType = 2;
+
     RotaryKnob (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, int type);
     ~RotaryKnob() override;
 

@@ -1,4 +1,4 @@
-#include "ScaledBackground.h"
+#include "gui/ScaledBackground.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "SliderBase.h"
+#include "gui/SliderBase.h"
 
 #include <cmath>
 
@@ -6,6 +6,17 @@ SliderBase::SliderBase()
 {
     // No user key swaps into velocity mode, so Ctrl and Alt keep the drag absolute.
     setVelocityModeParameters (1.0, 1, 0.0, false);
+}
+
+std::unique_ptr<SliderAttachment> SliderBase::bindTo (juce::AudioProcessorValueTreeState& state,
+                                                     const juce::String& parameterId, SliderStyle style,
+                                                     juce::LookAndFeel& look)
+{
+    setSliderStyle (style);
+    setTextBoxStyle (NoTextBox, true, 0, 0);
+    auto attachment = std::make_unique<SliderAttachment> (state, parameterId, *this);
+    setLookAndFeel (&look);
+    return attachment;
 }
 
 void SliderBase::mouseDown (const juce::MouseEvent& e)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "gui/ControlAttachments.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
 
 // The base of the editor's parameter sliders: a full-range drag takes 250 pixels, or 5000 with Ctrl held for fine
 // adjustment, and Ctrl with the wheel moves the value in small steps. Drags always follow the mouse by distance or
@@ -18,6 +22,12 @@ public:
 
 protected:
     SliderBase();
+
+    // Binds the slider to one parameter in the steps every slider of the editor takes: the style and no text box
+    // first, so that the attachment meets the slider as it is drawn, then the attachment, then the look-and-feel.
+    // The subclass keeps both and detaches the look-and-feel in its destructor.
+    std::unique_ptr<SliderAttachment> bindTo (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
+                                              SliderStyle style, juce::LookAndFeel& look);
 
 private:
     void startedDragging() override;

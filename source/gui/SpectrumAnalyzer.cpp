@@ -1,13 +1,11 @@
 #include "gui/SpectrumAnalyzer.h"
 #include "gui/EmbeddedTypeface.h"
+#include "gui/Palette.h"
 
 #include <BinaryData.h>
 
 namespace
 {
-const juce::Colour inputTraceColour { 0xff6f737b };
-const juce::Colour outputTraceColour { 0xffe79e79 };
-
 constexpr int refreshRateHz = 60;
 // Ticks between questions to the window system whether the analyser's window is minimised.
 constexpr int ticksPerMinimisedQuery = refreshRateHz / 4;
@@ -110,8 +108,8 @@ void SpectrumAnalyzer::paint (juce::Graphics& g)
     const juce::Graphics::ScopedSaveState savedState (g);
     g.reduceClipRegion (getTraceClip());
 
-    for (const auto& [channel, colour] : { std::pair { &inputChannel, inputTraceColour },
-                                           std::pair { &outputChannel, outputTraceColour } })
+    for (const auto& [channel, colour] : { std::pair { &inputChannel, palette::inputTrace },
+                                           std::pair { &outputChannel, palette::outputTrace } })
     {
         auto path = channel->getLatestPath().createPathWithRoundedCorners (cornerRadius);
         path.applyTransform (toLogical);

@@ -1,4 +1,4 @@
-#include "SystemFallbackFont.h"
+#include "gui/SystemFallbackFont.h"
 
 namespace SystemFallbackFont
 {

@@ -1,8 +1,9 @@
-#include "TextSlider.h"
+#include "gui/TextSlider.h"
+
+#include "gui/Palette.h"
 
 namespace
 {
-const char* const accentColour = "FFF96565";
 constexpr float fontHeight = 15.0f;
 constexpr int maximumTypedLength = 5;
 const char* const typedCharacters = "1234567890.";
@@ -21,7 +22,7 @@ TextSlider::TextSlider (juce::AudioProcessorValueTreeState& state, const juce::S
     slider.addListener (this);
     sliderValueChanged (&slider);
     setFont (getFont().withHeight (fontHeight));
-    setColour (juce::Label::textColourId, juce::Colour::fromString (accentColour));
+    setColour (juce::Label::textColourId, palette::accent);
 }
 
 TextSlider::~TextSlider() = default;

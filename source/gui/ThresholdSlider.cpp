@@ -1,12 +1,12 @@
-#include "ThresholdSlider.h"
+#include "gui/ThresholdSlider.h"
 
 #include "gui/MovingBandRepaints.h"
+#include "gui/Palette.h"
 
 #include <cmath>
 
 namespace
 {
-const char* const accentColour = "FFF96565";
 // The margins keep the whole tag inside the component at both ends of the travel.
 constexpr int travelMargin = 8;
 constexpr float lineThickness = 1.0f, lineHeight = 2.0f;
@@ -20,10 +20,7 @@ constexpr int bandMargin = 2;
 
 ThresholdSlider::ThresholdSlider (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
 {
-    setSliderStyle (juce::Slider::LinearVertical);
-    setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    attachment = std::make_unique<SliderAttachment> (state, parameterId, *this);
-    setLookAndFeel (&thresholdSliderLookAndFeel);
+    attachment = bindTo (state, parameterId, juce::Slider::LinearVertical, thresholdSliderLookAndFeel);
 
     // The line and its tag are all it draws: a move repaints their old and new rows, not the analyser behind.
     setCachedComponentImage (new MovingBandRepaints (*this, [this] { return getLineBand(); }));
@@ -50,7 +47,7 @@ void ThresholdSlider::ThresholdSliderLookAndFeel::drawLinearSliderThumb (juce::G
     auto w = (float) width;
     juce::Rectangle<float> tag (tagLeftRatio * w - tagShift, sliderPos - tagHeight / 2.0f, tagWidthRatio * w, tagHeight);
 
-    g.setColour (juce::Colour::fromString (accentColour));
+    g.setColour (palette::accent);
     g.drawRect (juce::Rectangle<float> (0.0f, (float) (int) sliderPos, w, lineHeight), lineThickness);
     g.fillRoundedRectangle (tag, tagCornerSize);
 

@@ -1,4 +1,4 @@
-#include "VUMeter.h"
+#include "gui/VUMeter.h"
 
 #include <cmath>
 

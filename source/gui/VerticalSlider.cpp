@@ -1,10 +1,9 @@
-#include "VerticalSlider.h"
+#include "gui/VerticalSlider.h"
 
-#include <BinaryData.h>
+#include "gui/Palette.h"
 
 namespace
 {
-const juce::Colour barBottomColour { 0xff252525 };
 // Share of the height kept below the travel, so the thumb at the minimum still shows most of itself.
 constexpr float bottomMarginRatio = 0.05f;
 constexpr float barLeftRatio = 0.3f, barWidthRatio = 0.4f;
@@ -14,12 +13,7 @@ constexpr float barOffset = 5.0f;
 
 VerticalSlider::VerticalSlider (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
 {
-    verticalSliderLookAndFeel.thumb = juce::ImageCache::getFromMemory (BinaryData::SliderThumb_png,
-                                                                       BinaryData::SliderThumb_pngSize);
-    setSliderStyle (juce::Slider::LinearVertical);
-    setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
-    attachment = std::make_unique<SliderAttachment> (state, parameterId, *this);
-    setLookAndFeel (&verticalSliderLookAndFeel);
+    attachment = bindTo (state, parameterId, juce::Slider::LinearVertical, verticalSliderLookAndFeel);
     setSliderSnapsToMousePosition (false);
 }
 
@@ -35,7 +29,7 @@ void VerticalSlider::VerticalSliderLookAndFeel::drawLinearSliderThumb (juce::Gra
     auto w = (float) width;
     auto h = (float) height;
 
-    g.setGradientFill (juce::ColourGradient (juce::Colours::white, 0.0f, 0.0f, barBottomColour, 0.0f, h, false));
+    g.setGradientFill (juce::ColourGradient (juce::Colours::white, 0.0f, 0.0f, palette::sliderBarShade, 0.0f, h, false));
     g.fillRect (juce::Rectangle<float> (barLeftRatio * w, sliderPos + barOffset, barWidthRatio * w,
                                         h - sliderPos + barOffset));
     g.drawImage (thumb, { 0.0f, sliderPos, w, w }, juce::RectanglePlacement::stretchToFit);

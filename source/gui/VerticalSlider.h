@@ -12,14 +12,12 @@ public:
     VerticalSlider (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId);
     ~VerticalSlider() override;
 
-    struct VerticalSliderLookAndFeel : public LinearSliderLookAndFeel
+    struct VerticalSliderLookAndFeel : public ThumbSliderLookAndFeel
     {
         void drawLinearSliderThumb (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                     float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
                                     juce::Slider& slider) override;
         juce::Slider::SliderLayout getSliderLayout (juce::Slider& slider) override;
-
-        juce::Image thumb;
     };
 
 private:

@@ -1,4 +1,4 @@
-#include "DeletePresetOverlay.h"
+#include "presets/DeletePresetOverlay.h"
 
 const juce::String DeletePresetOverlay::deleteFailedText = "The preset could not be deleted.";
 

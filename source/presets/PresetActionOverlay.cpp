@@ -1,10 +1,11 @@
-#include "PresetActionOverlay.h"
+#include "presets/PresetActionOverlay.h"
+
+#include "gui/Palette.h"
 
 namespace
 {
     const juce::Colour panelColour { 61, 67, 78 };
     const juce::Colour messageColour { 255, 100, 0 };
-    const juce::Colour failureColour { 0xfff96565 };
 
     constexpr int panelInsetX = 380;
     constexpr int panelInsetY = 50;
@@ -66,7 +67,7 @@ void PresetActionOverlay::paint (juce::Graphics& g)
         const auto area = messageArea (getLocalBounds())
                               .withY (juce::roundToInt ((float) getHeight() * failureTop))
                               .withHeight (juce::roundToInt ((float) getHeight() * failureHeight));
-        g.setColour (failureColour);
+        g.setColour (palette::accent);
         g.setFont (font.withHeight (failureFontHeight));
         g.drawFittedText (failure, area, juce::Justification::centred, 1);
     }

@@ -1,11 +1,11 @@
-#include "PresetBoxLookAndFeel.h"
+#include "presets/PresetBoxLookAndFeel.h"
 #include "gui/ClosedMenuRepainter.h"
+#include "gui/Palette.h"
 
 namespace
 {
     const juce::Colour okButtonColour { 60, 100, 170 };
     const juce::Colour buttonOutlineColour { 25, 25, 25 };
-    const juce::Colour closedBoxColour { 20, 22, 26 };
     const juce::Colour outlineBottomColour { 47, 54, 64 };
     const juce::Colour openTriangleColour { 203, 206, 215 };
     const juce::Colour closedTriangleColour { 240, 240, 240 };
@@ -78,7 +78,7 @@ void PresetBoxLookAndFeel::drawComboBox (juce::Graphics& g, int width, int heigh
     const auto w = (float) width, h = (float) height;
     const juce::Rectangle<float> area (0.0f, 0.0f, w, h);
 
-    g.setColour (isOpen ? baseColour : closedBoxColour);
+    g.setColour (isOpen ? baseColour : palette::fieldBackground);
     g.fillRoundedRectangle (area, cornerSize);
 
     g.setGradientFill (juce::ColourGradient (juce::Colours::black, 0.5f * w, 0.0f, outlineBottomColour, 0.5f * w, h, false));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/Palette.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The look of the preset list and of the preset dialogs' buttons and name field: a dark rounded box with a small
@@ -29,8 +31,8 @@ public:
     void positionComboBoxText (juce::ComboBox& box, juce::Label& label) override;
     juce::PopupMenu::Options getOptionsForComboBoxPopupMenu (juce::ComboBox& box, juce::Label& label) override;
 
-    const juce::Colour baseColour { 69, 76, 88 };
-    const juce::Colour textColour { 209, 212, 220 };
+    const juce::Colour baseColour = palette::slate;
+    const juce::Colour textColour = palette::softText;
     const juce::Colour highlightColour { 120, 193, 221 };
     const juce::Colour tickedTextColour { 255, 255, 255 };
 

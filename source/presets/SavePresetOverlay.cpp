@@ -1,8 +1,9 @@
-#include "SavePresetOverlay.h"
+#include "presets/SavePresetOverlay.h"
+
+#include "gui/Palette.h"
 
 namespace
 {
-    const juce::Colour nameBackgroundColour { 20, 22, 26 };
     const juce::String title = "Save preset";
 
     constexpr float nameFontHeight = 18.0f;
@@ -110,7 +111,7 @@ void SavePresetOverlay::paint (juce::Graphics& g)
 {
     PresetActionOverlay::paint (g);
 
-    g.setColour (nameBackgroundColour);
+    g.setColour (palette::fieldBackground);
     g.fillRoundedRectangle (nameEditor.getBounds().translated (0, -3).toFloat(), nameCornerSize);
 
     g.setColour (juce::Colours::white);

@@ -1,7 +1,7 @@
-#include "chain/ChainTestSignals.h"
 #include "chain/ProcessorRig.h"
 #include "processor/ParameterIds.h"
 #include "support/AllocationCounter.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,7 @@ TEST_P (ProcessBlockAllocationTest, AllocatesNothingOncePrepared)
             }
         });
 
-    const auto programme = chaintest::pinkNoise (48000 * 4, 1.0f);
+    const auto programme = testsignals::pinkNoiseWithPeak (48000 * 4, 1.0f);
     juce::AudioBuffer<float> block (2, 1024);
     juce::AudioBuffer<float> popped;
     juce::MidiBuffer midi;

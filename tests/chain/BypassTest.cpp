@@ -1,6 +1,6 @@
-#include "chain/ChainTestSignals.h"
 #include "chain/ProcessorRig.h"
 #include "dsp/LatencyDelay.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +18,14 @@ namespace
 // delayInSamples earlier, the samples of processed blocks included.
 TEST (LatencyDelay, DelaysExactlyAcrossBlocksOfAnyLengthAndBothPaths)
 {
-    const auto input = chaintest::pinkNoise (2000, 1.0f, 11);
+    const auto input = testsignals::pinkNoiseWithPeak (2000, 1.0f, 11);
     LatencyDelay delay;
     int start = 0;
 
     for (int index = 0; start < input.getNumSamples(); ++index)
     {
         const auto length = juce::jmin (blockLengths[(size_t) index % std::size (blockLengths)], input.getNumSamples() - start);
-        auto block = chaintest::slice (input, start, length);
+        auto block = testsignals::slice (input, start, length);
         const auto bypassed = index % 3 != 1;
 
         if (bypassed)
@@ -63,11 +63,11 @@ TEST (ProcessorBypass, PublishesNothingWhileBypassed)
     ProcessorRig rig;
     rig.prepare (48000.0, 512);
     auto& processor = rig.processor;
-    const auto programme = chaintest::pinkNoise (512 * 120, 2.0f, 5);
+    const auto programme = testsignals::pinkNoiseWithPeak (512 * 120, 2.0f, 5);
     juce::MidiBuffer midi;
 
     for (int index = 0; index < 60; ++index)
-        rig.process (chaintest::slice (programme, index * 512, 512));
+        rig.process (testsignals::slice (programme, index * 512, 512));
 
     const float published[] = { processor.inputLevelLeft.load(), processor.inputLevelRight.load(), processor.outputLevelLeft.load(),
                                 processor.outputLevelRight.load(), processor.gainReduction.load(), processor.currentLoudness.load() };
@@ -76,7 +76,7 @@ TEST (ProcessorBypass, PublishesNothingWhileBypassed)
 
     for (int index = 60; index < 120; ++index)
     {
-        auto block = chaintest::slice (programme, index * 512, 512);
+        auto block = testsignals::slice (programme, index * 512, 512);
         block.applyGain (0.1f); // other levels than before, which a meter would show
         processor.processBlockBypassed (block, midi);
     }

@@ -1,5 +1,5 @@
-#include "chain/ChainTestSignals.h"
 #include "support/PluginHosting.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ TEST_P (LoudProgrammeTest, NeverLeavesASampleAboveTheCeiling)
     setPlainValue (instance, "Stereo Ceiling", 0.031622775f, 1.0f, ceilingMinusOneDb);
     ASSERT_TRUE (hosting::prepareStereo (instance, rate, blockSize));
 
-    const auto output = hosting::render (instance, chaintest::pinkNoise ((int) rate * 3, 2.0f, 11), blockSize);
+    const auto output = hosting::render (instance, testsignals::pinkNoiseWithPeak ((int) rate * 3, 2.0f, 11), blockSize);
     instance.releaseResources();
 
     const auto peak = output.getMagnitude (0, output.getNumSamples());
@@ -90,11 +90,7 @@ TEST_P (DefaultSettingsTest, KeepASineAtMinusTwentyDecibelsAtItsLevel)
     ASSERT_TRUE (hosting::prepareStereo (*plugin.instance, rate, blockSize));
 
     const auto amplitude = juce::Decibels::decibelsToGain (-20.0f);
-    juce::AudioBuffer<float> sine (2, (int) rate * 2);
-
-    for (int i = 0; i < sine.getNumSamples(); ++i)
-        for (int channel = 0; channel < 2; ++channel)
-            sine.setSample (channel, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * 997.0 * i / rate));
+    const auto sine = testsignals::sineOfAmplitude (rate, 997.0, amplitude, (int) rate * 2);
 
     const auto output = hosting::render (*plugin.instance, sine, blockSize);
     plugin.instance->releaseResources();

@@ -1,6 +1,7 @@
 #include "dsp/HalfBandOversampler.h"
 #include "dsp/KeyHighPass.h"
 #include "support/KernelSets.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 #include <juce_dsp/juce_dsp.h>
@@ -11,13 +12,6 @@ namespace
 {
     constexpr int maxBlock = 1024;
     const int blockLengths[] = { 1024, 1, 37, 512, 17, 1000, 64, 3, 24 };
-
-    void fillNoise (juce::AudioBuffer<float>& buffer, juce::Random& random, float scale)
-    {
-        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-                buffer.setSample (channel, i, (random.nextFloat() * 2.0f - 1.0f) * scale);
-    }
 
     // The oversampler computes JUCE's filters in another order, so its samples differ by rounding only.
     constexpr float oversamplerTolerance = 1.0e-5f;
@@ -112,7 +106,7 @@ TEST_P (OversamplerKernels, GiveTheSamplesOfJuceOversamplingAtMaximumQualityWith
         for (const auto length : blockLengths)
         {
             juce::AudioBuffer<float> input (2, length);
-            fillNoise (input, random, scale);
+            testsignals::fillUniformNoise (input, random, scale);
 
             const auto expectedUp = reference->processSamplesUp (juce::dsp::AudioBlock<const float> (input));
             const auto actualUp = oversampler.processSamplesUp (juce::dsp::AudioBlock<const float> (input));
@@ -214,7 +208,7 @@ TEST_P (KeyHighPassKernels, FollowTheExactFilterMoreCloselyThanJucesSinglePrecis
             for (const auto length : blockLengths)
             {
                 juce::AudioBuffer<float> input (2, length);
-                fillNoise (input, random, 1.0f);
+                testsignals::fillUniformNoise (input, random, 1.0f);
                 juce::AudioBuffer<float> ours (input), juces (input);
 
                 KeyHighPass::processPair (left, ours.getReadPointer (0), ours.getWritePointer (0),
@@ -296,11 +290,7 @@ TEST (KeyHighPass, StaysStableWithItsCutOffAtEveryRate)
             const auto toneFrequency = 10.0 * (double) cutoff;
             const auto cycle = rate / toneFrequency;
             const auto toneLength = (int) (40.0 * cycle);
-            juce::AudioBuffer<float> tone (2, toneLength);
-
-            for (int i = 0; i < toneLength; ++i)
-                for (int channel = 0; channel < 2; ++channel)
-                    tone.setSample (channel, i, (float) std::sin (juce::MathConstants<double>::twoPi * toneFrequency * i / rate));
+            auto tone = testsignals::sineOfAmplitude (rate, toneFrequency, 1.0f, toneLength);
 
             KeyHighPass::processPair (left, tone.getReadPointer (0), tone.getWritePointer (0),
                 right, tone.getReadPointer (1), tone.getWritePointer (1), (size_t) toneLength);

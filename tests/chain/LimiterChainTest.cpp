@@ -1,5 +1,5 @@
-#include "chain/ChainTestSignals.h"
 #include "dsp/LimiterChain.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ TEST (LimiterChainKeyFilter, IsRedesignedFromTheUnitFrequencyAtEveryBlock)
 {
     ChainRig rig (false, false);
     rig.chain.stereoSettings.sideChainFrequency = 400.0f;
-    rig.process (chaintest::pinkNoise (64, 0.1f));
+    rig.process (testsignals::pinkNoiseWithPeak (64, 0.1f));
 
     EXPECT_FLOAT_EQ (rig.chain.stereoSideChainFilter[0].b0, 0.97210062f);
     EXPECT_FLOAT_EQ (rig.chain.stereoSideChainFilter[1].a1, -1.9438065f);
@@ -94,8 +94,8 @@ TEST (LimiterChainMakeUp, TargetsHalfTheThresholdsDistanceBelowFullScaleInEveryU
     for (const auto& [threshold, target] : cases)
     {
         ChainRig stereo (false, false, threshold), midSide (true, false, threshold);
-        stereo.process (chaintest::pinkNoise (64, 0.1f));
-        midSide.process (chaintest::pinkNoise (64, 0.1f));
+        stereo.process (testsignals::pinkNoiseWithPeak (64, 0.1f));
+        midSide.process (testsignals::pinkNoiseWithPeak (64, 0.1f));
 
         EXPECT_FLOAT_EQ (stereo.chain.stereoMakeUpGain.getTargetValue(), target) << threshold;
         EXPECT_FLOAT_EQ (midSide.chain.midMakeUpGain.getTargetValue(), target) << threshold;
@@ -107,10 +107,10 @@ TEST (LimiterChainMakeUp, ScalesOnlyWhenAutoGainIsOnAndStartsFromTheSmoothersCur
 {
     // Quiet enough that no "Normal" stage reduces anything: the output is the input times the make-up gain.
     ChainRig rig (false, true, 0.5f);
-    const auto input = chaintest::pinkNoise (512, 0.05f);
+    const auto input = testsignals::pinkNoiseWithPeak (512, 0.05f);
 
     const auto without = rig.process (input);
-    EXPECT_EQ (chaintest::peak (without), chaintest::peak (input));
+    EXPECT_EQ (testsignals::peak (without), testsignals::peak (input));
 
     rig.chain.stereoSettings.autoGain = true;
     const auto ramping = rig.process (input);
@@ -129,7 +129,7 @@ TEST (LimiterChainMidSide, IdenticalChannelsComeOutAsTheStereoUnitWouldLimitThem
 {
     for (const auto normalType : { false, true })
     {
-        auto input = chaintest::pinkNoise (blockSize, 1.0f);
+        auto input = testsignals::pinkNoiseWithPeak (blockSize, 1.0f);
         input.copyFrom (1, 0, input, 0, 0, blockSize);
 
         ChainRig midSide (true, normalType), stereo (false, normalType);
@@ -140,7 +140,7 @@ TEST (LimiterChainMidSide, IdenticalChannelsComeOutAsTheStereoUnitWouldLimitThem
         const auto sideGain = normalType ? stages.normalStages[LimiterChain::sideSecond].currentGain.load()
                                          : stages.aggressiveStages[LimiterChain::sideSecond].currentGain.load();
         EXPECT_NEAR (sideGain, 1.0f, 1.0e-5f) << "normal " << normalType;
-        EXPECT_LT (chaintest::peak (fromMidSide), 0.9f * chaintest::peak (input)) << "normal " << normalType;
+        EXPECT_LT (testsignals::peak (fromMidSide), 0.9f * testsignals::peak (input)) << "normal " << normalType;
 
         for (int i = 0; i < blockSize; ++i)
         {
@@ -169,7 +169,7 @@ TEST_P (PublishedGainTest, IsTheActiveUnitsSecondStageGain)
     ChainRig rig (param.midSide, param.normalType);
     rig.chain.midSideProcessOn = param.publishSide;
 
-    auto input = chaintest::pinkNoise (blockSize, 1.0f);
+    auto input = testsignals::pinkNoiseWithPeak (blockSize, 1.0f);
     input.copyFrom (1, 0, input, 0, 0, blockSize);
     rig.process (input);
 
@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P (ModesAndTypes, PublishedGainTest,
 
 TEST (LimiterChainMidSide, KeyIsLeftAsItCameAndStagesOfTheOtherModeAreNotTouched)
 {
-    auto input = chaintest::pinkNoise (blockSize, 1.0f);
+    auto input = testsignals::pinkNoiseWithPeak (blockSize, 1.0f);
     ChainRig rig (true, false);
 
     juce::AudioBuffer<float> audio (input), key (input);
@@ -227,11 +227,11 @@ TEST_P (BadKeySampleTest, LeavesTheUnitsAsTheyWereWhenPrepared)
     const auto& param = GetParam();
     ChainRig rig (param.midSide, param.normalType), fresh (param.midSide, param.normalType);
 
-    auto spoiled = chaintest::pinkNoise (512, 1.0f);
+    auto spoiled = testsignals::pinkNoiseWithPeak (512, 1.0f);
     spoiled.setSample (0, 100, param.value);
     rig.process (spoiled);
 
-    const auto next = chaintest::pinkNoise (512, 1.0f, 3);
+    const auto next = testsignals::pinkNoiseWithPeak (512, 1.0f, 3);
     const auto output = rig.process (next);
     const auto expected = fresh.process (next);
 
@@ -239,7 +239,7 @@ TEST_P (BadKeySampleTest, LeavesTheUnitsAsTheyWereWhenPrepared)
         for (int i = 0; i < next.getNumSamples(); ++i)
             ASSERT_EQ (output.getSample (channel, i), expected.getSample (channel, i)) << "channel " << channel << " sample " << i;
 
-    EXPECT_LT (chaintest::peak (output), chaintest::peak (next));
+    EXPECT_LT (testsignals::peak (output), testsignals::peak (next));
 }
 
 INSTANTIATE_TEST_SUITE_P (ValuesModesAndTypes, BadKeySampleTest,

@@ -1,6 +1,6 @@
-#include "chain/ChainTestSignals.h"
 #include "chain/ProcessorRig.h"
 #include "processor/ParameterIds.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -88,13 +88,13 @@ TEST_P (NonFiniteInputTest, SpoilsAtMostItsOwnBlock)
     configure (spoiled, param);
     configure (clean, param);
     const auto ceiling = spoiled.processor.stereoCeilingParam->get();
-    const auto programme = chaintest::pinkNoise (numBlocks * blockSize, 1.0f, 7);
+    const auto programme = testsignals::pinkNoiseWithPeak (numBlocks * blockSize, 1.0f, 7);
     const auto burstEnd = burstStart + param.burstLength;
     const auto lastBadBlock = (burstEnd - 1) / blockSize;
 
     for (int index = 0; index < numBlocks; ++index)
     {
-        auto input = chaintest::slice (programme, index * blockSize, blockSize);
+        auto input = testsignals::slice (programme, index * blockSize, blockSize);
         const auto expected = clean.process (input);
         const auto blockStart = index * blockSize;
 

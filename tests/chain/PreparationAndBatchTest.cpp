@@ -1,5 +1,5 @@
-#include "chain/ChainTestSignals.h"
 #include "chain/ProcessorRig.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -85,13 +85,20 @@ protected:
 
     void SetUp() override
     {
-        programme = chaintest::pinkNoise ((int) rate * 8, 0.3f);
+        programme = testsignals::pinkNoiseWithPeak ((int) rate * 8, 0.3f);
+    }
+
+    // Prepares the processor, and the engine it is compared with for batches of fifty of its longest blocks.
+    void prepare (int maximumBlock)
+    {
+        rig.prepare (rate, maximumBlock);
+        reference.prepare (rate, 2, 50 * maximumBlock);
     }
 
     // Processes the next block of the programme and appends the output to the expected batch.
-    void processBlock (ProcessorRig& rig, int length)
+    void processBlock (int length)
     {
-        const auto output = rig.process (chaintest::slice (programme, position, length));
+        const auto output = rig.process (testsignals::slice (programme, position, length));
         position += length;
         collected.setSize (2, collectedLength + length, true, true, true);
 
@@ -101,13 +108,15 @@ protected:
         collectedLength += length;
     }
 
-    float referenceLoudness (LoudnessAnalyzer& reference)
+    float referenceLoudness()
     {
         reference.process (collected, collectedLength);
         collectedLength = 0;
         return reference.momentaryLoudness;
     }
 
+    ProcessorRig rig;
+    LoudnessAnalyzer reference;
     juce::AudioBuffer<float> programme;
     juce::AudioBuffer<float> collected { 2, 0 };
     int collectedLength = 0;
@@ -116,19 +125,16 @@ protected:
 
 TEST_F (LoudnessBatchTest, ShorterBlocksThanPreparedStillMakeBatchesOfFiftyBlocks)
 {
-    ProcessorRig rig;
-    rig.prepare (rate, 1024);
-    LoudnessAnalyzer reference;
-    reference.prepare (rate, 2, 50 * 1024);
+    prepare (1024);
 
     for (int batch = 0; batch < 2; ++batch)
     {
         for (int block = 0; block < 49; ++block)
-            processBlock (rig, 256);
+            processBlock (256);
 
         const auto before = rig.processor.currentLoudness.load();
-        processBlock (rig, 256);
-        const auto expected = referenceLoudness (reference);
+        processBlock (256);
+        const auto expected = referenceLoudness();
 
         EXPECT_GT (expected, -60.0f);
         EXPECT_NE (rig.processor.currentLoudness.load(), before) << "batch " << batch;
@@ -138,71 +144,62 @@ TEST_F (LoudnessBatchTest, ShorterBlocksThanPreparedStillMakeBatchesOfFiftyBlock
 
 TEST_F (LoudnessBatchTest, BlocksOfVaryingLengthAreAnalysedExactlyAsTheyCameOut)
 {
-    ProcessorRig rig;
-    rig.prepare (rate, 1024);
-    LoudnessAnalyzer reference;
-    reference.prepare (rate, 2, 50 * 1024);
+    prepare (1024);
     const int lengths[] = { 256, 1024, 1, 0, 700, 64, 1023 };
 
     for (int batch = 0; batch < 3; ++batch)
     {
         for (int block = 0; block < 50; ++block)
-            processBlock (rig, lengths[(size_t) (batch * 50 + block) % std::size (lengths)]);
+            processBlock (lengths[(size_t) (batch * 50 + block) % std::size (lengths)]);
 
-        EXPECT_EQ (rig.processor.currentLoudness.load(), referenceLoudness (reference)) << "batch " << batch;
+        EXPECT_EQ (rig.processor.currentLoudness.load(), referenceLoudness()) << "batch " << batch;
     }
 }
 
 TEST_F (LoudnessBatchTest, PreparingAgainDuringABatchStartsTheBatchAgain)
 {
-    ProcessorRig rig;
     rig.prepare (rate, 512);
 
     for (int block = 0; block < 20; ++block)
-        processBlock (rig, 512);
+        processBlock (512);
 
     // The wrapper prepares again before a longer block; what was collected belongs to the cleared measurement.
-    rig.prepare (rate, 1024);
+    prepare (1024);
     collectedLength = 0;
-    LoudnessAnalyzer reference;
-    reference.prepare (rate, 2, 50 * 1024);
 
     for (int block = 0; block < 49; ++block)
     {
-        processBlock (rig, 1024);
+        processBlock (1024);
         ASSERT_EQ (rig.processor.currentLoudness.load(), LoudnessAnalyzer::noMeasurement) << "block " << block;
     }
 
-    processBlock (rig, 1024);
-    EXPECT_EQ (rig.processor.currentLoudness.load(), referenceLoudness (reference));
+    processBlock (1024);
+    EXPECT_EQ (rig.processor.currentLoudness.load(), referenceLoudness());
 }
 
 TEST_F (LoudnessBatchTest, ResetRequestIsServedAtTheEndOfTheBatchInProgress)
 {
-    ProcessorRig rig;
-    rig.prepare (rate, 512);
-    LoudnessAnalyzer reference;
-    reference.prepare (rate, 2, 50 * 512);
+    prepare (512);
 
     for (int block = 0; block < 50; ++block)
-        processBlock (rig, 512);
+        processBlock (512);
 
-    referenceLoudness (reference);
+    referenceLoudness();
 
     for (int block = 0; block < 25; ++block)
-        processBlock (rig, 512);
+        processBlock (512);
 
     rig.processor.loudnessMeter.resetRequested.store (true);
 
     for (int block = 0; block < 24; ++block)
-        processBlock (rig, 512);
+        processBlock (512);
 
     EXPECT_TRUE (rig.processor.loudnessMeter.resetRequested.load());
-    processBlock (rig, 512);
+    processBlock (512);
     EXPECT_FALSE (rig.processor.loudnessMeter.resetRequested.load());
 
     reference.reset();
-    EXPECT_EQ (rig.processor.currentLoudness.load(), referenceLoudness (reference));
+    EXPECT_EQ (rig.processor.currentLoudness.load(), referenceLoudness());
 }
 
 TEST_F (LoudnessBatchTest, TwoInstancesKeepBatchesOfTheirOwn)
@@ -210,7 +207,7 @@ TEST_F (LoudnessBatchTest, TwoInstancesKeepBatchesOfTheirOwn)
     ProcessorRig first, second;
     first.prepare (rate, 256);
     second.prepare (rate, 256);
-    const auto block = chaintest::slice (programme, 0, 256);
+    const auto block = testsignals::slice (programme, 0, 256);
 
     for (int i = 0; i < 10; ++i)
         first.process (block);

@@ -1,7 +1,7 @@
-#include "chain/ChainTestSignals.h"
 #include "chain/ProcessorRig.h"
 #include "dsp/OutputShaping.h"
 #include "processor/ParameterIds.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -36,11 +36,11 @@ TEST_P (WidthTest, ScalesTheRightChannelAsTheWidthTableSays)
     rig.set (stereo (widthSuffix), param.width);
     rig.prepare (48000.0, 512);
 
-    auto input = chaintest::sine (48000.0, 1000.0, 0.1f, 4096);
+    auto input = testsignals::sineOfAmplitude (48000.0, 1000.0, 0.1f, 4096);
     input.clear (1, 0, input.getNumSamples());
     const auto output = rig.stream (input, 512);
 
-    ASSERT_GT (chaintest::peak (output), 0.04f);
+    ASSERT_GT (testsignals::peak (output), 0.04f);
 
     for (int i = 0; i < output.getNumSamples(); ++i)
         ASSERT_NEAR (output.getSample (1, i), param.rightPerLeft * output.getSample (0, i), 2.0e-7f) << "sample " << i;
@@ -90,9 +90,9 @@ TEST_P (EveryVariantTest, LowestCeilingBoundsEverySampleWithAndWithoutSoftClip)
         rig.set (inGain, 4.0f);
         rig.prepare (44100.0, 512);
 
-        const auto output = rig.stream (chaintest::pinkNoise (44100, 1.0f), 512);
-        EXPECT_LE (chaintest::peak (output), lowestCeiling) << "soft clip " << softClip;
-        EXPECT_GT (chaintest::peak (output), 0.9f * lowestCeiling) << "soft clip " << softClip;
+        const auto output = rig.stream (testsignals::pinkNoiseWithPeak (44100, 1.0f), 512);
+        EXPECT_LE (testsignals::peak (output), lowestCeiling) << "soft clip " << softClip;
+        EXPECT_GT (testsignals::peak (output), 0.9f * lowestCeiling) << "soft clip " << softClip;
     }
 }
 
@@ -105,9 +105,9 @@ TEST_P (EveryVariantTest, SilenceStaysSilentAndLoudInputStaysFinite)
 
     juce::AudioBuffer<float> silence (2, 4096);
     silence.clear();
-    EXPECT_EQ (chaintest::peak (rig.stream (silence, 256)), 0.0f);
+    EXPECT_EQ (testsignals::peak (rig.stream (silence, 256)), 0.0f);
 
-    auto loud = chaintest::pinkNoise (4096, 1.0f);
+    auto loud = testsignals::pinkNoiseWithPeak (4096, 1.0f);
     loud.applyGain (1000.0f);
     const auto output = rig.stream (loud, 256);
 
@@ -115,7 +115,7 @@ TEST_P (EveryVariantTest, SilenceStaysSilentAndLoudInputStaysFinite)
         for (int i = 0; i < output.getNumSamples(); ++i)
             ASSERT_TRUE (std::isfinite (output.getSample (channel, i)));
 
-    EXPECT_LE (chaintest::peak (output), 1.0f);
+    EXPECT_LE (testsignals::peak (output), 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P (ModesAndTypes, EveryVariantTest,
@@ -154,7 +154,7 @@ TEST (OutputGain, ScalesTheOutputOnceItsRampHasRun)
 
     juce::AudioBuffer<float> silence (2, 64);
     silence.clear();
-    const auto signal = chaintest::sine (44100.0, 997.0, 0.25f, 64 * 20);
+    const auto signal = testsignals::sineOfAmplitude (44100.0, 997.0, 0.25f, 64 * 20);
 
     unity.process (silence);
     halved.process (silence);
@@ -166,14 +166,14 @@ TEST (OutputGain, ScalesTheOutputOnceItsRampHasRun)
         for (int i = 64 * 9; i < signal.getNumSamples(); ++i)
             ASSERT_FLOAT_EQ (output.getSample (channel, i), 0.5f * reference.getSample (channel, i)) << "sample " << i;
 
-    EXPECT_GT (chaintest::peak (reference), 0.2f);
+    EXPECT_GT (testsignals::peak (reference), 0.2f);
 }
 
 TEST (ZeroSampleBlock, PublishesSilentLevelsPushesNothingAndTakesOneBatchSlot)
 {
     ProcessorRig rig;
     rig.prepare (48000.0, 128);
-    rig.stream (chaintest::pinkNoise (128 * 3, 0.5f), 128);
+    rig.stream (testsignals::pinkNoiseWithPeak (128 * 3, 0.5f), 128);
 
     ASSERT_GT (rig.processor.outputLevelLeft.load(), 0.0f);
     const auto waiting = rig.processor.inputAnalyzerFifo.getNumCompleteBlocksAvailable();
@@ -198,7 +198,7 @@ TEST (DefaultSettings, KeepASineAtMinusTwentyDecibelsAtItsLevel)
         rig.prepare (48000.0, 512);
 
         const auto amplitude = juce::Decibels::decibelsToGain (-20.0f);
-        const auto output = rig.stream (chaintest::sine (48000.0, 997.0, amplitude, 48000), 512);
+        const auto output = rig.stream (testsignals::sineOfAmplitude (48000.0, 997.0, amplitude, 48000), 512);
         const auto settled = output.getRMSLevel (0, 4800, 48000 - 4800);
         const auto expected = amplitude / std::sqrt (2.0f);
         EXPECT_NEAR (juce::Decibels::gainToDecibels (settled / expected), 0.0f, 0.1f) << "normal " << normalType;
@@ -211,7 +211,7 @@ TEST (LongerBlockThanPrepared, IsProcessedInPartsInsteadOfOverrunningTheBuffers)
     split.prepare (48000.0, 256);
     whole.prepare (48000.0, 256);
 
-    const auto input = chaintest::pinkNoise (1024, 0.9f);
+    const auto input = testsignals::pinkNoiseWithPeak (1024, 0.9f);
     const auto fromLongBlock = split.process (input);
     const auto fromPreparedBlocks = whole.stream (input, 256);
 
@@ -225,8 +225,8 @@ TEST (LongerBlockThanPrepared, IsProcessedInPartsInsteadOfOverrunningTheBuffers)
 TEST (UnpreparedProcessor, OutputsSilence)
 {
     ProcessorRig rig;
-    const auto output = rig.process (chaintest::pinkNoise (512, 4.0f));
-    EXPECT_EQ (chaintest::peak (output), 0.0f);
+    const auto output = rig.process (testsignals::pinkNoiseWithPeak (512, 4.0f));
+    EXPECT_EQ (testsignals::peak (output), 0.0f);
 }
 
 TEST (LongerBlockThanPrepared, IsStillLimitedAfterAPreparationForEmptyBlocks)
@@ -237,10 +237,10 @@ TEST (LongerBlockThanPrepared, IsStillLimitedAfterAPreparationForEmptyBlocks)
     rig.prepare (48000.0, 0);
     const auto ceiling = rig.processor.stereoCeilingParam->get(); // 0.5 on the parameter's steps
 
-    const auto input = chaintest::pinkNoise (48000, 4.0f);
+    const auto input = testsignals::pinkNoiseWithPeak (48000, 4.0f);
     const auto output = rig.stream (input, 512);
 
-    EXPECT_LE (chaintest::peak (output), ceiling);
+    EXPECT_LE (testsignals::peak (output), ceiling);
     EXPECT_GT (output.getRMSLevel (0, 4800, 48000 - 4800), 0.1f);
 }
 
@@ -258,7 +258,7 @@ TEST_P (HighSampleRateTest, KeepsLimitingWithoutFallingSilent)
     rig.set (stereo (threshSuffix), 0.5f);
     rig.prepare (rate, 1024);
 
-    const auto input = chaintest::pinkNoise (numSamples, 1.0f);
+    const auto input = testsignals::pinkNoiseWithPeak (numSamples, 1.0f);
     const auto output = rig.stream (input, 1024);
     const auto lastTenth = numSamples / 10;
 
@@ -270,7 +270,7 @@ TEST_P (HighSampleRateTest, KeepsLimitingWithoutFallingSilent)
         EXPECT_GT (outputLevel, 0.5f * inputLevel) << "channel " << channel;
     }
 
-    EXPECT_LE (chaintest::peak (output), 1.0f);
+    EXPECT_LE (testsignals::peak (output), 1.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P (HostRates, HighSampleRateTest, testing::Values (192000.0, 384000.0, 600000.0, 768000.0));

@@ -7,10 +7,12 @@
 #include "presets/PresetManager.h"
 #include "presets/SavePresetOverlay.h"
 #include "processor/PluginProcessor.h"
+#include "support/ImageProbes.h"
 
 #include <gtest/gtest.h>
 
 using namespace editorprobes;
+using namespace imageprobes;
 
 namespace
 {

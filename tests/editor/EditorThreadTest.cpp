@@ -10,6 +10,7 @@
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
 #include "support/AllocationCounter.h"
+#include "support/ImageProbes.h"
 #include "support/MessageLoop.h"
 #include "support/TestDisplay.h"
 #include "support/TestSignals.h"
@@ -144,14 +145,6 @@ std::vector<juce::AudioProcessorParameter*> parametersOf (PluginProcessor& proce
     return parameters;
 }
 
-// Paints the whole editor as a window's first paint would.
-void paintAll (juce::Component& editor)
-{
-    juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
-    juce::Graphics g (image);
-    editor.paintEntireComponent (g, true);
-}
-
 // Stands in for the editor as listener of the parameter state and counts what the editor's own listener allocates
 // on the thread that calls it.
 struct CountingListener : public juce::AudioProcessorValueTreeState::Listener
@@ -278,7 +271,7 @@ TEST_F (EditorThreadTest, AutomationOnTheAudioThreadAllocatesNothingInTheListene
     while (! audio.isFinished())
     {
         message_loop::runFor (8);
-        paintAll (*editor);
+        imageprobes::paint (*editor);
     }
 
     audio.stop();
@@ -320,7 +313,7 @@ TEST_F (EditorThreadTest, AutomationOfEveryParameterOnTheAudioThreadAllocatesNot
     while (! audio.isFinished())
     {
         message_loop::runFor (8);
-        paintAll (*editor);
+        imageprobes::paint (*editor);
     }
 
     audio.stop();
@@ -378,7 +371,7 @@ TEST_F (EditorThreadTest, OpensAndClosesAHundredTimesWhileAudioAndAutomationRun)
 
         // In a window it has painted itself by now.
         if (! editor->isOnDesktop())
-            paintAll (*editor);
+            imageprobes::paint (*editor);
 
         closeEditor (editor);
         EXPECT_EQ (processor.getActiveEditor(), nullptr);

@@ -14,12 +14,14 @@
 #include "presets/SavePresetOverlay.h"
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
+#include "support/ImageProbes.h"
 #include "support/MessageLoop.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>
 
 using namespace editorprobes;
+using namespace imageprobes;
 
 namespace
 {

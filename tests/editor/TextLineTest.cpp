@@ -1,4 +1,5 @@
 #include "gui/TextLine.h"
+#include "support/ImageProbes.h"
 
 #include <gtest/gtest.h>
 
@@ -33,16 +34,6 @@ int inkedPixels (const juce::Image& image, juce::Rectangle<int> area)
     return count;
 }
 
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-
-    return true;
-}
-
 const juce::Rectangle<int> twoPixelLine { 10, 19, 180, 2 };
 } // namespace
 
@@ -72,7 +63,7 @@ TEST (TextLine, TextLandsOnTheSamePixelsAsWhenCentredOnTheLine)
     const auto inBox = paintedText ([] (juce::Graphics& g) { drawTextOnLine (g, "Thresh -6.0 dB", twoPixelLine, juce::Justification::centred); }, everything);
 
     EXPECT_GT (inkedPixels (inBox, everything), 0);
-    EXPECT_TRUE (samePixels (onLine, inBox));
+    EXPECT_TRUE (imageprobes::samePixels (onLine, inBox));
 }
 
 // An expose event repaints an exact strip: one that crosses the glyphs above their centre line must still draw them.

@@ -4,6 +4,7 @@
 #include "processor/ParameterIds.h"
 #include "processor/ParameterLayout.h"
 #include "support/MessageLoop.h"
+#include "support/StubProcessor.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -21,7 +22,7 @@ inline constexpr const char* wideId = "wide";
 
 // A parameter state and nothing else: the plug-in's 32 parameters plus the two test parameters, on a processor
 // that does no processing.
-class ParameterStateProcessor : public juce::AudioProcessor
+class ParameterStateProcessor : public StubProcessor
 {
 public:
     ParameterStateProcessor()
@@ -30,21 +31,6 @@ public:
     }
 
     const juce::String getName() const override { return "Parameter state"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::RangedAudioParameter& parameter (const juce::String& id) { return *state.getParameter (id); }
 
@@ -108,32 +94,6 @@ inline void placeInParent (juce::Component& control, juce::Rectangle<int> parent
 // The editor's main panel below its top strip, and a limiter section on it, as the editor lays them out.
 inline const juce::Rectangle<int> mainPanelBounds { 0, 38, 1250, 338 };
 inline const juce::Rectangle<int> sectionBounds { 125, 27, 1000, 287 };
-
-// The component painted on its own into a transparent image of its size, by the software renderer.
-inline juce::Image render (juce::Component& component)
-{
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true,
-                       juce::SoftwareImageType());
-    juce::Graphics g (image);
-    component.paintEntireComponent (g, true);
-    return image;
-}
-
-inline bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-
-    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
-
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (da.getPixelColour (x, y) != db.getPixelColour (x, y))
-                return false;
-
-    return true;
-}
 
 // A synthetic mouse event on a component, in its own coordinates.
 inline juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<float> position,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace imageprobes;
 using namespace meterprobes;
 
 namespace
@@ -88,12 +89,12 @@ TEST_F (HorizontalVUMeterTest, StepsMoveAFifthOfTheWayPerPaint)
 {
     levels.set (0.0f, 1.0f);
     for (auto value : { 20.0f, 40.0f, 60.0f, 80.0f, 100.0f })
-        EXPECT_EQ (barLength (paintInto (meter), leftRow), expectedLength (value));
+        EXPECT_EQ (barLength (paint (meter), leftRow), expectedLength (value));
 
     levels.set (1.0f, 1.0f);
     for (auto value : { 80.0f, 60.0f, 40.0f, 20.0f, 0.0f })
     {
-        auto image = paintInto (meter);
+        auto image = paint (meter);
         EXPECT_EQ (barLength (image, leftRow), expectedLength (value));
         EXPECT_EQ (barLength (image, rightRow), 300);
     }

@@ -3,11 +3,13 @@
 #include "gui/HorizontalThresholdSlider.h"
 #include "gui/ThresholdSlider.h"
 #include "gui/VerticalSlider.h"
+#include "support/ImageProbes.h"
 #include "support/TestDisplay.h"
 
 #include <optional>
 
 using namespace controls;
+using namespace imageprobes;
 
 namespace
 {
@@ -64,23 +66,37 @@ protected:
     ParameterStateProcessor processor;
 };
 
-struct TravelCase
+// A slider of one height at one value, and the first row drawn in where only its moving part draws.
+struct PositionCase
 {
     const char* name;
     int height;
     float value;
-    int thumbTop;
+    int topRow;
 };
 
-void PrintTo (const TravelCase& c, std::ostream* out)
+void PrintTo (const PositionCase& c, std::ostream* out)
 {
     *out << c.name;
 }
 
-class VerticalSliderTravel : public testing::TestWithParam<TravelCase>
+std::string positionCaseName (const testing::TestParamInfo<PositionCase>& info)
+{
+    return info.param.name;
+}
+
+class SliderPosition : public testing::TestWithParam<PositionCase>
 {
 protected:
     ParameterStateProcessor processor;
+};
+
+class VerticalSliderTravel : public SliderPosition
+{
+};
+
+class ThresholdSliderLine : public SliderPosition
+{
 };
 } // namespace
 
@@ -92,28 +108,28 @@ TEST_P (VerticalSliderTravel, ThumbTopFollowsTheValue)
     slider.setSize (12, c.height);
     processor.set (unitId, c.value);
 
-    auto image = render (slider);
+    auto image = paint (slider);
     // Column 1 lies left of the bar: only the thumb draws there.
-    EXPECT_EQ (firstInkedRow (image, 1), c.thumbTop);
+    EXPECT_EQ (firstInkedRow (image, 1), c.topRow);
     // The thumb is stretched to the slider's width; its red middle line lies half way down.
-    auto middle = image.getPixelAt (6, c.thumbTop + 6);
+    auto middle = image.getPixelAt (6, c.topRow + 6);
     EXPECT_GT (middle.getRed(), middle.getGreen() + 60) << middle.toDisplayString (true);
 }
 
 INSTANTIATE_TEST_SUITE_P (Sizes, VerticalSliderTravel,
-                          testing::Values (TravelCase { "minimum", 200, 0.0f, 190 }, TravelCase { "maximum", 200, 1.0f, 0 },
-                                           TravelCase { "middle", 200, 0.5f, 95 },
+                          testing::Values (PositionCase { "minimum", 200, 0.0f, 190 }, PositionCase { "maximum", 200, 1.0f, 0 },
+                                           PositionCase { "middle", 200, 0.5f, 95 },
                                            // The gain faders are 247 pixels tall in the editor.
-                                           TravelCase { "editorMinimum", 247, 0.0f, 235 },
-                                           TravelCase { "editorMaximum", 247, 1.0f, 0 }),
-                          [] (const testing::TestParamInfo<TravelCase>& travel) { return std::string (travel.param.name); });
+                                           PositionCase { "editorMinimum", 247, 0.0f, 235 },
+                                           PositionCase { "editorMaximum", 247, 1.0f, 0 }),
+                          positionCaseName);
 
 TEST_F (LinearSliderTest, VerticalSliderBarRunsFromUnderTheThumbToTheBottom)
 {
     VerticalSlider slider (processor.state, unitId);
     slider.setSize (12, 200);
     processor.set (unitId, 0.5f);
-    auto image = render (slider);
+    auto image = paint (slider);
 
     // The bar is 40 % of the width, centred, and starts 5 pixels below the thumb's top edge at y 95.
     EXPECT_EQ (image.getPixelAt (2, 150).getAlpha(), 0);
@@ -147,9 +163,9 @@ TEST_F (LinearSliderTest, HorizontalSliderThumbBarAndOutline)
     slider.setSize (100, 11);
 
     processor.set (unitId, 0.0f);
-    auto atMinimum = render (slider);
+    auto atMinimum = paint (slider);
     processor.set (unitId, 1.0f);
-    auto atMaximum = render (slider);
+    auto atMaximum = paint (slider);
 
     // Row 1 lies above the bar and the outline: only the 11 x 11 thumb draws there.
     EXPECT_EQ (firstInkedColumn (atMinimum, 1), 0);
@@ -186,28 +202,6 @@ TEST_F (LinearSliderTest, HorizontalSliderJumpsToTheClick)
     EXPECT_EQ (processor.get (unitId), 1.0f);
 }
 
-namespace
-{
-struct LineCase
-{
-    const char* name;
-    int height;
-    float value;
-    int lineY;
-};
-
-void PrintTo (const LineCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-class ThresholdSliderLine : public testing::TestWithParam<LineCase>
-{
-protected:
-    ParameterStateProcessor processor;
-};
-} // namespace
-
 // A 2-pixel line across the full width, with a 15-pixel tag centred on it; 8-pixel margins keep the tag inside.
 TEST_P (ThresholdSliderLine, LineAndTagFollowTheValue)
 {
@@ -215,19 +209,19 @@ TEST_P (ThresholdSliderLine, LineAndTagFollowTheValue)
     ThresholdSlider slider (processor.state, unitId);
     slider.setSize (237, c.height);
     processor.set (unitId, c.value);
-    auto image = render (slider);
+    auto image = paint (slider);
 
     for (int x : { 0, 30, 200, 236 })
     {
-        EXPECT_EQ (firstInkedRow (image, x), c.lineY) << x;
-        EXPECT_TRUE (near (image.getPixelAt (x, c.lineY + 1), accent)) << x;
-        EXPECT_EQ (image.getPixelAt (x, c.lineY + 2).getAlpha(), 0) << x;
+        EXPECT_EQ (firstInkedRow (image, x), c.topRow) << x;
+        EXPECT_TRUE (near (image.getPixelAt (x, c.topRow + 1), accent)) << x;
+        EXPECT_EQ (image.getPixelAt (x, c.topRow + 2).getAlpha(), 0) << x;
     }
 
     // The tag spans 0.375 w - 2 to 0.625 w - 2 and half its height either side of the line; nothing else is drawn.
-    juce::Rectangle<int> tag (86, c.lineY - 8, 61, 17);
-    EXPECT_EQ (inkedPixelsOutside (image, tag.getUnion ({ 0, c.lineY, 237, 2 })), 0);
-    EXPECT_TRUE (near (image.getPixelAt (100, c.lineY - 6), accent));
+    juce::Rectangle<int> tag (86, c.topRow - 8, 61, 17);
+    EXPECT_EQ (inkedPixelsOutside (image, tag.getUnion ({ 0, c.topRow, 237, 2 })), 0);
+    EXPECT_TRUE (near (image.getPixelAt (100, c.topRow - 6), accent));
 
     int white = 0;
 
@@ -239,12 +233,12 @@ TEST_P (ThresholdSliderLine, LineAndTagFollowTheValue)
 }
 
 INSTANTIATE_TEST_SUITE_P (Sizes, ThresholdSliderLine,
-                          testing::Values (LineCase { "minimum", 100, 0.0f, 92 }, LineCase { "maximum", 100, 1.0f, 8 },
-                                           LineCase { "middle", 100, 0.5f, 50 },
+                          testing::Values (PositionCase { "minimum", 100, 0.0f, 92 }, PositionCase { "maximum", 100, 1.0f, 8 },
+                                           PositionCase { "middle", 100, 0.5f, 50 },
                                            // Over the analyser the line is 198 pixels tall.
-                                           LineCase { "editorMinimum", 198, 0.0f, 190 },
-                                           LineCase { "editorMaximum", 198, 1.0f, 8 }),
-                          [] (const testing::TestParamInfo<LineCase>& line) { return std::string (line.param.name); });
+                                           PositionCase { "editorMinimum", 198, 0.0f, 190 },
+                                           PositionCase { "editorMaximum", 198, 1.0f, 8 }),
+                          positionCaseName);
 
 namespace
 {
@@ -301,14 +295,14 @@ TEST_F (LinearSliderTest, ThresholdLineRepaintsLeaveNothingBehind)
     ThresholdSlider slider (processor.state, unitId);
     backdrop.addAndMakeVisible (slider);
     slider.setBounds (20, 30, 237, 198);
-    auto shown = render (backdrop);
+    auto shown = paint (backdrop);
     backdrop.recorder->areas.clear();
 
     const auto expectShownAsPainted = [&] (const char* step)
     {
         SCOPED_TRACE (step);
         backdrop.paintRepaintedAreas (shown);
-        EXPECT_TRUE (samePixels (shown, render (backdrop)));
+        EXPECT_TRUE (samePixels (shown, paint (backdrop)));
     };
 
     processor.set (unitId, 0.52f);
@@ -345,7 +339,7 @@ TEST_F (LinearSliderTest, ThresholdTagAtTheTopStaysInside)
     ThresholdSlider slider (processor.state, unitId);
     slider.setSize (237, 100);
     processor.set (unitId, 1.0f);
-    auto image = render (slider);
+    auto image = paint (slider);
 
     // At the maximum the tag spans y 0.5 to 15.5: half-covered first and last rows.
     EXPECT_GT (image.getPixelAt (100, 0).getAlpha(), 60);
@@ -362,7 +356,7 @@ TEST_F (LinearSliderTest, ThresholdSliderWithoutRoomHasNoTravel)
     for (auto value : { 0.0f, 1.0f })
     {
         processor.set (unitId, value);
-        EXPECT_EQ (firstInkedRow (render (slider), 0), 8) << value;
+        EXPECT_EQ (firstInkedRow (paint (slider), 0), 8) << value;
     }
 
     // Laid over a decibel scale too.
@@ -371,7 +365,7 @@ TEST_F (LinearSliderTest, ThresholdSliderWithoutRoomHasNoTravel)
     for (auto value : { 0.0f, 0.5f, 1.0f })
     {
         processor.set (unitId, value);
-        EXPECT_EQ (firstInkedRow (render (slider), 0), 8) << value;
+        EXPECT_EQ (firstInkedRow (paint (slider), 0), 8) << value;
     }
 }
 
@@ -395,7 +389,7 @@ TEST_F (LinearSliderTest, HorizontalThresholdMarkerFollowsTheValue)
     for (auto [value, column] : { std::pair { 0.0f, 0 }, std::pair { 0.5f, 150 }, std::pair { 0.25f, 75 } })
     {
         processor.set (unitId, value);
-        auto image = render (slider);
+        auto image = paint (slider);
 
         for (int y = 0; y < 6; ++y)
         {
@@ -406,7 +400,7 @@ TEST_F (LinearSliderTest, HorizontalThresholdMarkerFollowsTheValue)
     }
 
     processor.set (unitId, 1.0f);
-    EXPECT_EQ (inkedPixelsOutside (render (slider), {}), 0);
+    EXPECT_EQ (inkedPixelsOutside (paint (slider), {}), 0);
 }
 
 TEST_F (LinearSliderTest, HorizontalThresholdSliderJumpsToTheClick)

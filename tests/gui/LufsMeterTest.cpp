@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace imageprobes;
 using namespace meterprobes;
 
 namespace
@@ -108,7 +109,7 @@ TEST_F (LufsMeterTest, ShowsTheReadOutWithOneDecimalPlace)
     {
         SCOPED_TRACE (c.shown);
         loudness.store (c.loudness);
-        auto image = paintInto (meter);
+        auto image = paint (meter);
 
         EXPECT_TRUE (bandsMatch (image, expectedReadOut (c.shown, meter.getWidth(), meter.getHeight()), textBand (meter)));
         EXPECT_FALSE (bandsMatch (image, expectedReadOut (c.notShown, meter.getWidth(), meter.getHeight()), textBand (meter)));
@@ -118,7 +119,7 @@ TEST_F (LufsMeterTest, ShowsTheReadOutWithOneDecimalPlace)
 TEST_F (LufsMeterTest, ReadOutSitsCentredAtTheBottomOfTheTopHalf)
 {
     loudness.store (-23.456f);
-    auto image = paintInto (meter);
+    auto image = paint (meter);
     auto ink = inkBounds (image);
 
     ASSERT_FALSE (ink.isEmpty());
@@ -144,7 +145,7 @@ TEST_F (LufsMeterTest, ResetButtonCoversTheMiddleOfTheLowerPart)
     EXPECT_EQ (buttonAt (meter, { meter.getWidth() / 2, meter.getHeight() / 4 }), nullptr);
 
     // The editor's flat button face, drawn by the meter's own look-and-feel.
-    auto image = paintInto (meter);
+    auto image = paint (meter);
     EXPECT_TRUE (isNear (image.getPixelAt (expected.getX() + 3, expected.getY() + 2), buttonFace))
         << image.getPixelAt (expected.getX() + 3, expected.getY() + 2).toDisplayString (true);
 }
@@ -191,11 +192,11 @@ TEST (LufsMeterOnAProcessor, ShowsSilenceUntilTheFirstBatchThenTheBatchLoudnessA
     const auto silenceReadOut = expectedReadOut ("-300.0 LUFS", meter.getWidth(), meter.getHeight());
 
     // Before anything is measured it shows what silence shows, never a full-scale 0.0.
-    EXPECT_TRUE (bandsMatch (paintInto (meter), silenceReadOut, band));
+    EXPECT_TRUE (bandsMatch (paint (meter), silenceReadOut, band));
 
     processBatch (0.1f);
     ASSERT_NE (processor.currentLoudness.load(), LoudnessAnalyzer::noMeasurement);
-    EXPECT_TRUE (bandsMatch (paintInto (meter), expectedReadOut (shown(), meter.getWidth(), meter.getHeight()), band));
+    EXPECT_TRUE (bandsMatch (paint (meter), expectedReadOut (shown(), meter.getWidth(), meter.getHeight()), band));
 
     auto* resetButton = buttonAt (meter, resetPoint (meter));
     ASSERT_NE (resetButton, nullptr);
@@ -205,5 +206,5 @@ TEST (LufsMeterOnAProcessor, ShowsSilenceUntilTheFirstBatchThenTheBatchLoudnessA
     processBatch (0.0f);
     EXPECT_FALSE (processor.loudnessMeter.resetRequested.load());
     EXPECT_EQ (shown(), "-300.0 LUFS");
-    EXPECT_TRUE (bandsMatch (paintInto (meter), silenceReadOut, band));
+    EXPECT_TRUE (bandsMatch (paint (meter), silenceReadOut, band));
 }

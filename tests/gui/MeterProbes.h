@@ -1,12 +1,14 @@
 #pragma once
 
+#include "support/ImageProbes.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
 #include <limits>
 
 // What the meter tests share: the sizes the editor gives the meters, the published values they read,
-// and painting a component as the editor's repaint does, into a software image.
+// and the pictures they settle at.
 namespace meterprobes
 {
 // Bounds from the parent's size and the fractions the editor lays the meter out with, rounded as
@@ -34,22 +36,13 @@ struct Levels
     }
 };
 
-inline juce::Image paintInto (juce::Component& component)
-{
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true,
-                       juce::SoftwareImageType());
-    juce::Graphics g (image);
-    component.paintEntireComponent (g, false);
-    return image;
-}
-
 // Paints the component the given number of times and returns the last picture.
 inline juce::Image paintTimes (juce::Component& component, int paints)
 {
     juce::Image image;
 
     for (int i = 0; i < paints; ++i)
-        image = paintInto (component);
+        image = imageprobes::paint (component);
 
     return image;
 }

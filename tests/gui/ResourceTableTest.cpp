@@ -100,6 +100,16 @@ juce::uint32 bigEndian32 (const char* bytes)
     return ((juce::uint32) b[0] << 24) | ((juce::uint32) b[1] << 16) | ((juce::uint32) b[2] << 8) | (juce::uint32) b[3];
 }
 
+// A lookup that finds nothing: no data, a size of 0 and no file name.
+void expectNothingFoundFor (const char* name)
+{
+    const char* shown = name != nullptr ? name : "null";
+    int size = 123;
+    EXPECT_EQ (BinaryData::getNamedResource (name, size), nullptr) << shown;
+    EXPECT_EQ (size, 0) << shown;
+    EXPECT_EQ (BinaryData::getNamedResourceOriginalFilename (name), nullptr) << shown;
+}
+
 class EachResource : public ::testing::TestWithParam<Resource>
 {
 };
@@ -157,12 +167,7 @@ TEST (ResourceTable, NamesThatAreNotIdentifiersFindNothing)
 {
     for (const char* name : { "Segoe_UI.ttf", "segoe_ui_ttf", "SEGOE_UI_TTF", "Segoe_UI_ttf ", "", "Segoe",
                               static_cast<const char*> (nullptr) })
-    {
-        int size = 123;
-        EXPECT_EQ (BinaryData::getNamedResource (name, size), nullptr) << (name != nullptr ? name : "null");
-        EXPECT_EQ (size, 0);
-        EXPECT_EQ (BinaryData::getNamedResourceOriginalFilename (name), nullptr) << (name != nullptr ? name : "null");
-    }
+        expectNothingFoundFor (name);
 
     EXPECT_EQ (BinaryData::getNamedResourceOriginalFilename ("big_corvan.png"), nullptr);
     EXPECT_STREQ (BinaryData::getNamedResourceOriginalFilename ("big_corvan_png"), "big_corvan.png");
@@ -171,12 +176,7 @@ TEST (ResourceTable, NamesThatAreNotIdentifiersFindNothing)
 TEST (ResourceTable, ImagesOutsideTheTableAreNotFound)
 {
     for (const auto& r : extraResources)
-    {
-        int size = 123;
-        EXPECT_EQ (BinaryData::getNamedResource (r.identifier, size), nullptr) << r.identifier;
-        EXPECT_EQ (size, 0);
-        EXPECT_EQ (BinaryData::getNamedResourceOriginalFilename (r.identifier), nullptr) << r.identifier;
-    }
+        expectNothingFoundFor (r.identifier);
 }
 
 TEST_P (EachResource, HoldsItsFileUnchangedFollowedByTwoZeroBytes)
@@ -195,7 +195,7 @@ TEST_P (EachResource, HasItsFormatAndPixelSize)
 {
     const auto& r = GetParam();
 
-    if (r.kind == Kind::openTypeCff || r.kind == Kind::trueType)
+    if (isFont (r))
     {
         EXPECT_EQ (bigEndian32 (r.data), r.kind == Kind::openTypeCff ? 0x4f54544fu : 0x00010000u);
         EXPECT_NE (juce::Typeface::createSystemTypefaceFor (r.data, (size_t) r.size), nullptr);

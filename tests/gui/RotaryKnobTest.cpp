@@ -1,9 +1,11 @@
 #include "ControlTestSupport.h"
 #include "gui/RotaryKnob.h"
+#include "support/ImageProbes.h"
 
 #include <BinaryData.h>
 
 using namespace controls;
+using namespace imageprobes;
 
 namespace
 {
@@ -17,10 +19,10 @@ struct KnobType
     float x, y, w, h;
 };
 
-const KnobType bigKnob { 0, BinaryData::big_corvan_png, BinaryData::big_corvan_pngSize, 61, 0.0195f, 0.16f, 0.065f, 0.225f };
-const KnobType mediumKnob { 1, BinaryData::medium_corvan_png, BinaryData::medium_corvan_pngSize, 128, 0.013f, 0.717f, 0.052f,
+const KnobType bigKnob { RotaryKnob::bigType, BinaryData::big_corvan_png, BinaryData::big_corvan_pngSize, 61, 0.0195f, 0.16f, 0.065f, 0.225f };
+const KnobType mediumKnob { RotaryKnob::mediumType, BinaryData::medium_corvan_png, BinaryData::medium_corvan_pngSize, 128, 0.013f, 0.717f, 0.052f,
                             0.18f };
-const KnobType dryWetKnob { 2, BinaryData::Analog_Slider_128_png, BinaryData::Analog_Slider_128_pngSize, 128, 0.9034f, 0.75f,
+const KnobType dryWetKnob { RotaryKnob::dryWetType, BinaryData::Analog_Slider_128_png, BinaryData::Analog_Slider_128_pngSize, 128, 0.9034f, 0.75f,
                             0.063f, 0.2f };
 
 const juce::Colour valueTextColour { 0xff78c896 };
@@ -56,7 +58,7 @@ juce::Image expectedKnob (const KnobCase& c, juce::Rectangle<int> box, int frame
     juce::Graphics g (image);
     g.drawImage (filmstrip, 0, 0, box.getWidth(), box.getHeight(), 0, frame * side, side, side);
 
-    if (c.knob.type == 1)
+    if (c.knob.type == RotaryKnob::mediumType)
     {
         g.setColour (valueTextColour);
         g.setFont (juce::Font().withHeight (0.21f * (float) box.getHeight()));
@@ -80,7 +82,7 @@ TEST_P (RotaryKnobFrames, ShowTheFrameOfTheValueAtTheEditorSize)
     placeInParent (knob, sectionBounds, c.knob.x, c.knob.y, c.knob.w, c.knob.h);
     processor.set (c.parameterId, c.value);
 
-    auto shown = render (knob);
+    auto shown = paint (knob);
     EXPECT_TRUE (samePixels (shown, expectedKnob (c, knob.getLocalBounds(), c.frame)))
         << "expected frame " << c.frame << " and text \"" << c.text << "\"";
 
@@ -118,11 +120,11 @@ INSTANTIATE_TEST_SUITE_P (
 TEST (RotaryKnob, MediumKnobPrintsItsValueInGreenOverTheFace)
 {
     ParameterStateProcessor processor;
-    RotaryKnob knob (processor.state, sectionParameter ("Attack"), 1);
+    RotaryKnob knob (processor.state, sectionParameter ("Attack"), RotaryKnob::mediumType);
     placeInParent (knob, sectionBounds, mediumKnob.x, mediumKnob.y, mediumKnob.w, mediumKnob.h);
     processor.set (sectionParameter ("Attack"), 50.0f);
 
-    auto image = render (knob);
+    auto image = paint (knob);
     int green = 0;
 
     for (int y = 0; y < image.getHeight(); ++y)
@@ -146,7 +148,7 @@ TEST (RotaryKnob, MediumKnobPrintsItsValueInGreenOverTheFace)
 TEST (RotaryKnob, FollowsTheParameterAndDrivesIt)
 {
     ParameterStateProcessor processor;
-    RotaryKnob knob (processor.state, sectionParameter ("Release"), 1);
+    RotaryKnob knob (processor.state, sectionParameter ("Release"), RotaryKnob::mediumType);
 
     processor.set (sectionParameter ("Release"), 250.0f);
     EXPECT_NEAR (knob.getValue(), 250.0, 1.0e-4);

@@ -20,7 +20,7 @@ struct Control
     int width, height;
 };
 
-const Control rotaryKnob { "rotaryKnob", [] (auto& state, auto& id) { return std::make_unique<RotaryKnob> (state, id, 0); },
+const Control rotaryKnob { "rotaryKnob", [] (auto& state, auto& id) { return std::make_unique<RotaryKnob> (state, id, RotaryKnob::bigType); },
                            65, 65 };
 const Control verticalSlider { "verticalSlider",
                                [] (auto& state, auto& id) { return std::make_unique<VerticalSlider> (state, id); },

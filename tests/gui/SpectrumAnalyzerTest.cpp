@@ -1,8 +1,9 @@
 #include "gui/CustomLookAndFeel.h"
 #include "gui/SpectrumAnalyzer.h"
 
-#include "SpectrumTestSignals.h"
+#include "SpectrumTestSupport.h"
 #include "support/TestDisplay.h"
+#include "support/TestSignals.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>
@@ -62,8 +63,8 @@ protected:
     {
         for (int i = 0; i < blocks * fftSize + 1; ++i, ++samplesPushed)
         {
-            inputFifo.pushSample (binCentredSine (inputToneBin, inputAmplitude, samplesPushed));
-            outputFifo.pushSample (binCentredSine (outputToneBin, outputAmplitude, samplesPushed));
+            inputFifo.pushSample (testsignals::binCentredSine (fftSize, inputToneBin, inputAmplitude, samplesPushed));
+            outputFifo.pushSample (testsignals::binCentredSine (fftSize, outputToneBin, outputAmplitude, samplesPushed));
         }
     }
 

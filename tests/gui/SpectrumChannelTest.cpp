@@ -1,7 +1,8 @@
 #include "gui/SpectrumChannel.h"
 #include "gui/SpectrumPathMaker.h"
 
-#include "SpectrumTestSignals.h"
+#include "SpectrumTestSupport.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,7 @@ protected:
 
     void pushToneBlocks (int count)
     {
-        pushBlocks (count, [] (int i) { return binCentredSine (toneBin, 1.0f, i); });
+        pushBlocks (count, [] (int i) { return testsignals::binCentredSine (fftSize, toneBin, 1.0f, i); });
     }
 
     int blockLength = fftSize;
@@ -54,7 +55,7 @@ TEST_F (SpectrumChannelTest, MakesOneFramePerQueuedBlockAndDrawsTheNewest)
 {
     fifo.prepare (blockLength);
     // A block is handed over with the sample after it: one sample ahead, every pushed block is handed over.
-    fifo.pushSample (binCentredSine (toneBin, 1.0f, samplesPushed++));
+    fifo.pushSample (testsignals::binCentredSine (fftSize, toneBin, 1.0f, samplesPushed++));
 
     EXPECT_FALSE (channel.update (traceArea, sampleRate));
     EXPECT_TRUE (channel.getLatestPath().isEmpty());

@@ -1,6 +1,7 @@
 #include "gui/SpectrumFrameMaker.h"
 
-#include "SpectrumTestSignals.h"
+#include "SpectrumTestSupport.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ TEST_F (SpectrumFrameMakerTest, StartsAndStaysAtTheFloorInSilence)
     for (auto level : maker.getFrameDecibels())
         EXPECT_NEAR (level, floorDecibels, 1.0e-4f);
 
-    makeFrames (silentWindow(), 3);
+    makeFrames (testsignals::silence (1, fftSize), 3);
 
     for (auto level : maker.getFrameDecibels())
         EXPECT_NEAR (level, floorDecibels, 1.0e-4f);
@@ -51,7 +52,7 @@ TEST_F (SpectrumFrameMakerTest, BinCentredSineShowsItsLevelInItsBinOnly)
     {
         SCOPED_TRACE (testing::Message() << "bin " << c.bin << ", amplitude " << c.amplitude);
         SpectrumFrameMaker fresh { fftOrder, floorDecibels };
-        const auto window = binCentredSineWindow (c.bin, c.amplitude);
+        const auto window = testsignals::binCentredSineWindow (fftSize, c.bin, c.amplitude);
 
         for (int i = 0; i < 20; ++i)
             fresh.makeFrame (window);
@@ -73,7 +74,7 @@ TEST_F (SpectrumFrameMakerTest, BinCentredSineShowsItsLevelInItsBinOnly)
 TEST_F (SpectrumFrameMakerTest, RisesAtMost3Point5AndFallsAtMost0Point15DecibelsPerFrame)
 {
     constexpr int bin = 43;
-    const auto tone = binCentredSineWindow (bin, 1.0f);
+    const auto tone = testsignals::binCentredSineWindow (fftSize, bin, 1.0f);
 
     for (int frame = 1; frame <= 16; ++frame)
     {
@@ -82,7 +83,7 @@ TEST_F (SpectrumFrameMakerTest, RisesAtMost3Point5AndFallsAtMost0Point15Decibels
     }
 
     const auto peak = levelAt (bin);
-    const auto silence = silentWindow();
+    const auto silence = testsignals::silence (1, fftSize);
 
     for (int frame = 1; frame <= 40; ++frame)
     {
@@ -91,20 +92,20 @@ TEST_F (SpectrumFrameMakerTest, RisesAtMost3Point5AndFallsAtMost0Point15Decibels
     }
 
     // A quieter tone is met on the way down and held there.
-    const auto quieter = binCentredSineWindow (bin, juce::Decibels::decibelsToGain (-10.0f));
+    const auto quieter = testsignals::binCentredSineWindow (fftSize, bin, juce::Decibels::decibelsToGain (-10.0f));
     makeFrames (quieter, 60);
     EXPECT_NEAR (levelAt (bin), -10.0f, 0.01f);
 }
 
 TEST_F (SpectrumFrameMakerTest, NonFiniteSamplesLeaveEveryLevelFinite)
 {
-    makeFrames (binCentredSineWindow (43, 1.0f), 20);
+    makeFrames (testsignals::binCentredSineWindow (fftSize, 43, 1.0f), 20);
 
     for (auto bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                       std::numeric_limits<float>::max() })
     {
         SCOPED_TRACE (bad);
-        auto window = binCentredSineWindow (43, 1.0f);
+        auto window = testsignals::binCentredSineWindow (fftSize, 43, 1.0f);
         window.setSample (0, 1000, bad);
         makeFrames (window, 5);
 
@@ -113,7 +114,7 @@ TEST_F (SpectrumFrameMakerTest, NonFiniteSamplesLeaveEveryLevelFinite)
     }
 
     // Good samples bring the levels back.
-    makeFrames (silentWindow(), 4000);
+    makeFrames (testsignals::silence (1, fftSize), 4000);
 
     for (auto level : maker.getFrameDecibels())
         EXPECT_NEAR (level, floorDecibels, 1.0e-3f);

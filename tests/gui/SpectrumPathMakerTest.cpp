@@ -1,6 +1,6 @@
 #include "gui/SpectrumPathMaker.h"
 
-#include "SpectrumTestSignals.h"
+#include "SpectrumTestSupport.h"
 
 #include <gtest/gtest.h>
 

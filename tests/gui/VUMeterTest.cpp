@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace imageprobes;
 using namespace meterprobes;
 
 namespace
@@ -85,12 +86,12 @@ TEST_F (VUMeterTest, HalfScaleSettlesWithTheBarTopAt18Of300)
 
     // From the fresh meter's full scale towards -6 dB in five even steps of 1.2 dB.
     for (auto top : { 3.6f, 7.2f, 10.8f, 14.4f })
-        expectTops (paintInto (meter), top, top);
+        expectTops (paint (meter), top, top);
 
     // Settled on a whole row: nothing above row 18, all of it from there down.
     for (int paint = 0; paint < 2; ++paint)
     {
-        auto settled = paintInto (meter);
+        auto settled = imageprobes::paint (meter);
 
         for (auto x : { leftBarX(), rightBarX() })
         {
@@ -108,17 +109,17 @@ TEST_F (VUMeterTest, StepsMoveAFifthOfTheWayPerPaint)
     // A fresh meter shows full scale and falls to silence over five paints.
     levels.set (0.0f, 0.0f);
     for (auto value : { 20.0f, 40.0f, 60.0f, 80.0f, 100.0f })
-        expectTops (paintInto (meter), expectedTop (value), expectedTop (value));
+        expectTops (paint (meter), expectedTop (value), expectedTop (value));
 
     levels.set (1.0f, 1.0f);
     for (auto value : { 80.0f, 60.0f, 40.0f, 20.0f, 0.0f })
-        expectTops (paintInto (meter), expectedTop (value), expectedTop (value));
+        expectTops (paint (meter), expectedTop (value), expectedTop (value));
 
     // A target that changes at every paint restarts the ramp from where the bar stands.
     levels.set (0.0f, 0.0f);
-    expectTops (paintInto (meter), expectedTop (20.0f), expectedTop (20.0f));
+    expectTops (paint (meter), expectedTop (20.0f), expectedTop (20.0f));
     levels.set (juce::Decibels::decibelsToGain (-50.0f), 1.0f);
-    expectTops (paintInto (meter), expectedTop (26.0f), expectedTop (16.0f));
+    expectTops (paint (meter), expectedTop (26.0f), expectedTop (16.0f));
 }
 
 TEST_F (VUMeterTest, AboveFullScaleFallsBackFromItsOwnValue)
@@ -129,7 +130,7 @@ TEST_F (VUMeterTest, AboveFullScaleFallsBackFromItsOwnValue)
 
     levels.set (0.5f, 0.5f); // -6 dB: the ramp runs from -6 to 6, visible only once it passes 0
     for (auto value : { 0.0f, 0.0f, 1.2f, 3.6f, 6.0f })
-        expectTops (paintInto (meter), expectedTop (value), expectedTop (value));
+        expectTops (paint (meter), expectedTop (value), expectedTop (value));
 }
 
 TEST_F (VUMeterTest, FullBarsRunGreenToYellowToRed)

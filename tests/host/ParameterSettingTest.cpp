@@ -50,6 +50,7 @@ TEST_P (ParameterSettingTest, SetsWhatItCanReadAndRefusesTheRestUntouched)
     EXPECT_EQ (plugin.hostValue (settingCase.parameterId), parameter->getValue());
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P (Settings, ParameterSettingTest, testing::Values (
     SettingCase { "inGain=6 dB", "inGain", "6.0 dB" },
     SettingCase { "inGain=-6dB", "inGain", "-6.0 dB" },
@@ -73,3 +74,4 @@ INSTANTIATE_TEST_SUITE_P (Settings, ParameterSettingTest, testing::Values (
     SettingCase { "stereoClipping=maybe", "stereoClipping", nullptr },
     SettingCase { "noSuchParameter=1", nullptr, nullptr },
     SettingCase { "inGain", nullptr, nullptr }));
+// clang-format on

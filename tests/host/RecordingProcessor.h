@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/StubProcessor.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
@@ -9,12 +11,12 @@
 using CallLog = std::vector<juce::String>;
 
 // A stereo processor that accepts only stereo in and out, halves what it processes and logs every host call.
-class RecordingProcessor : public juce::AudioProcessor
+class RecordingProcessor : public StubProcessor
 {
 public:
     explicit RecordingProcessor (std::shared_ptr<CallLog> logToUse)
-        : juce::AudioProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo())
-                                                 .withOutput ("Output", juce::AudioChannelSet::stereo()))
+        : StubProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo())
+                                          .withOutput ("Output", juce::AudioChannelSet::stereo()))
         , log (std::move (logToUse))
     {
         log->push_back ("created");
@@ -42,18 +44,6 @@ public:
     }
 
     const juce::String getName() const override { return "Recorder"; }
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
 private:
     std::shared_ptr<CallLog> log;

@@ -31,7 +31,9 @@ TEST (ShortestFormUtf8, TakesOnlyWellFormedShortestFormsWithoutZero)
         { "\xf8\x88\x80\x80\x80", false, "a five-byte form" },
         { "\x80", false, "a lone continuation byte" },
         { "\xc3", false, "a sequence cut short at the end" },
+        // clang-format off
         { "\xe2\x82" "A", false, "a sequence cut short by another character" },
+        // clang-format on
         { "\xff", false, "a byte UTF-8 never holds" },
     };
 

@@ -64,6 +64,27 @@ namespace
             }
     }
 
+    // A value a restored chunk stores for a parameter, and the value the parameter must hold after the restore.
+    struct StoredValueCase
+    {
+        juce::String id;
+        juce::var storedValue;
+        float expected;
+    };
+
+    // The tree of the processor's next saved chunk.
+    juce::ValueTree savedTree (PluginProcessor& processor)
+    {
+        const auto saved = save (processor);
+        return juce::ValueTree::readFromData (saved.getData(), saved.getSize());
+    }
+
+    // The value that tree stores for a parameter.
+    juce::var savedValue (PluginProcessor& processor, const juce::String& id)
+    {
+        return savedTree (processor).getChildWithProperty ("id", id)["value"];
+    }
+
     const juce::String outGain = ParameterIds::outGain;
     const juce::String stereoDryWet = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::dryWetSuffix);
     const juce::String stereoCeiling = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::ceilingSuffix);
@@ -116,8 +137,7 @@ TEST (UntrustedState, NestingIsReadUpToTheLimit)
     // Another type's tree is taken as it is, as restoring it always did.
     const auto deepest = hostilechunks::nestedTrees (CheckedTreeReader::maximumDepth);
     restore (processor, deepest);
-    const auto saved = save (processor);
-    auto tree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
+    auto tree = savedTree (processor);
     int levels = 0;
 
     for (; tree.isValid() && tree.hasType ("a"); tree = tree.getChild (0))
@@ -126,8 +146,7 @@ TEST (UntrustedState, NestingIsReadUpToTheLimit)
     EXPECT_EQ (levels, CheckedTreeReader::maximumDepth);
 
     restore (processor, hostilechunks::nestedArrays (CheckedTreeReader::maximumDepth - 1));
-    const auto withArrays = save (processor);
-    auto value = juce::ValueTree::readFromData (withArrays.getData(), withArrays.getSize())["x"];
+    auto value = savedTree (processor)["x"];
     int arrays = 0;
 
     for (; value.isArray(); ++arrays)
@@ -148,9 +167,7 @@ TEST (UntrustedState, PropertiesAreReadUpToTheLimit)
     EXPECT_EQ (save (processor), before);
 
     restore (processor, hostilechunks::manyProperties (CheckedTreeReader::maximumPropertiesPerTree));
-    const auto saved = save (processor);
-    EXPECT_EQ (juce::ValueTree::readFromData (saved.getData(), saved.getSize()).getNumProperties(),
-               CheckedTreeReader::maximumPropertiesPerTree);
+    EXPECT_EQ (savedTree (processor).getNumProperties(), CheckedTreeReader::maximumPropertiesPerTree);
 }
 
 TEST (UntrustedState, ValuesOfEveryKindRestoreAndSaveAsTheyCame)
@@ -223,9 +240,7 @@ TEST_P (NonFiniteValue, KeepsTheParametersCurrentValueAndTheRestOfTheChunkApplie
     EXPECT_FLOAT_EQ (plainValue (processor, id), current);
     EXPECT_FLOAT_EQ (processor.inGainParam->get(), 2.0f);
 
-    const auto saved = save (processor);
-    const auto value = (double) juce::ValueTree::readFromData (saved.getData(), saved.getSize()).getChildWithProperty ("id", id)["value"];
-    EXPECT_FLOAT_EQ ((float) value, current);
+    EXPECT_FLOAT_EQ ((float) savedValue (processor, id), current);
 
     expectFiniteAndWithin (processLoudNoise (processor), processor.stereoCeilingParam->get());
 }
@@ -247,14 +262,7 @@ INSTANTIATE_TEST_SUITE_P (
 
 TEST (UntrustedState, ValuesOutsideTheirRangesAreClampedIntoThem)
 {
-    struct Case
-    {
-        juce::String id;
-        juce::var storedValue;
-        float expected;
-    };
-
-    const std::vector<Case> cases {
+    const std::vector<StoredValueCase> cases {
         { outGain, 100.0, 4.0f },
         { outGain, -3.0, 0.0f },
         { stereoCeiling, "-5", 0.031622775f },
@@ -272,10 +280,7 @@ TEST (UntrustedState, ValuesOutsideTheirRangesAreClampedIntoThem)
         restore (processor, hostilechunks::withParameterValue (chunk, id, storedValue));
 
         EXPECT_FLOAT_EQ (plainValue (processor, id), expected);
-
-        const auto saved = save (processor);
-        const auto tree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
-        EXPECT_FLOAT_EQ ((float) tree.getChildWithProperty ("id", id)["value"], expected);
+        EXPECT_FLOAT_EQ ((float) savedValue (processor, id), expected);
     }
 }
 
@@ -288,14 +293,7 @@ TEST (UntrustedState, ValuesOffTheirStepsAreSnappedAsTheParameterSnapsThem)
     const juce::String stereoAutoGain = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::autoGainSuffix);
     const juce::String stereoWidth = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::widthSuffix);
 
-    struct Case
-    {
-        juce::String id;
-        juce::var storedValue;
-        float expected;
-    };
-
-    const std::vector<Case> cases {
+    const std::vector<StoredValueCase> cases {
         { stereoClipping, 0.37, 0.0f },
         { stereoAutoGain, 0.63, 1.0f },
         { ParameterIds::midSideMode, "0.37", 0.0f },
@@ -326,10 +324,7 @@ TEST (UntrustedState, ValuesOffTheirStepsAreSnappedAsTheParameterSnapsThem)
 
         EXPECT_FLOAT_EQ (plainValue (atTheValue, id), expected);
         EXPECT_EQ (save (atTheValue), save (elsewhere));
-
-        const auto saved = save (atTheValue);
-        const auto tree = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
-        EXPECT_EQ ((double) tree.getChildWithProperty ("id", id)["value"], (double) plainValue (atTheValue, id));
+        EXPECT_EQ ((double) savedValue (atTheValue, id), (double) plainValue (atTheValue, id));
     }
 }
 
@@ -348,8 +343,7 @@ TEST (UntrustedState, AChildsIdThatIsNaNIsRemovedAndTheRestApplies)
     restore (processor, stream.getMemoryBlock());
 
     EXPECT_FLOAT_EQ (processor.inGainParam->get(), 2.0f);
-    const auto saved = save (processor);
-    const auto restored = juce::ValueTree::readFromData (saved.getData(), saved.getSize());
+    const auto restored = savedTree (processor);
     ASSERT_EQ (restored.getNumChildren(), tree.getNumChildren());
     const auto added = restored.getChild (restored.getNumChildren() - 1);
     EXPECT_FALSE (added.hasProperty ("id"));

@@ -69,6 +69,7 @@ CountedAllocations::~CountedAllocations() { counting = false; }
 
 int CountedAllocations::count() const { return allocations.load(); }
 
+// clang-format off
 void* operator new (std::size_t size) { return allocate (size); }
 void* operator new[] (std::size_t size) { return allocate (size); }
 void* operator new (std::size_t size, const std::nothrow_t&) noexcept { try { return allocate (size); } catch (...) { return nullptr; } }
@@ -83,15 +84,18 @@ void operator delete (void* memory, std::align_val_t) noexcept { std::free (memo
 void operator delete[] (void* memory, std::align_val_t) noexcept { std::free (memory); }
 void operator delete (void* memory, std::size_t, std::align_val_t) noexcept { std::free (memory); }
 void operator delete[] (void* memory, std::size_t, std::align_val_t) noexcept { std::free (memory); }
+// clang-format on
 
 #if CORVAN_COUNTS_MALLOC
 extern "C"
 {
+    // clang-format off
     void* malloc (std::size_t size) { noteAllocation(); return __libc_malloc (size); }
     void* calloc (std::size_t count, std::size_t size) { noteAllocation(); return __libc_calloc (count, size); }
     void* realloc (void* memory, std::size_t size) { noteAllocation(); return __libc_realloc (memory, size); }
     void* memalign (std::size_t alignment, std::size_t size) { noteAllocation(); return __libc_memalign (alignment, size); }
     void* aligned_alloc (std::size_t alignment, std::size_t size) { noteAllocation(); return __libc_memalign (alignment, size); }
+    // clang-format on
 
     int posix_memalign (void** memory, std::size_t alignment, std::size_t size)
     {

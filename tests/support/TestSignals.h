@@ -4,7 +4,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <random>
 
-// Generated stereo test signals; levels in dBFS.
+// Generated test signals, stereo unless they say otherwise; levels in dBFS.
 namespace testsignals
 {
     inline float gainOf (double decibels) { return (float) std::pow (10.0, decibels / 20.0); }
@@ -26,6 +26,48 @@ namespace testsignals
         return buffer;
     }
 
+    // A sine of the given amplitude in both channels of a stereo buffer, computed in double and rounded once to
+    // float before the amplitude is applied.
+    inline juce::AudioBuffer<float> sineOfAmplitude (double sampleRate, double frequency, float amplitude, int numSamples)
+    {
+        juce::AudioBuffer<float> buffer (2, numSamples);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const auto value = amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * i / sampleRate);
+            buffer.setSample (0, i, value);
+            buffer.setSample (1, i, value);
+        }
+
+        return buffer;
+    }
+
+    // A sine at the centre of a bin of a transform of the given size: a whole number of periods in every
+    // transformSize samples, so each such stretch is alike.
+    inline float binCentredSine (int transformSize, int bin, float amplitude, int sampleIndex)
+    {
+        const auto phase = juce::MathConstants<double>::twoPi * (double) bin * (double) (sampleIndex % transformSize) / transformSize;
+        return amplitude * (float) std::sin (phase);
+    }
+
+    // One transform's worth of that sine, in one channel.
+    inline juce::AudioBuffer<float> binCentredSineWindow (int transformSize, int bin, float amplitude)
+    {
+        juce::AudioBuffer<float> window (1, transformSize);
+
+        for (int i = 0; i < transformSize; ++i)
+            window.setSample (0, i, binCentredSine (transformSize, bin, amplitude, i));
+
+        return window;
+    }
+
+    inline juce::AudioBuffer<float> silence (int numChannels, int numSamples)
+    {
+        juce::AudioBuffer<float> buffer (numChannels, numSamples);
+        buffer.clear();
+        return buffer;
+    }
+
     // Uncorrelated white noise in each channel at the given RMS level.
     inline juce::AudioBuffer<float> whiteNoise (double sampleRate, double rmsDb, double seconds, unsigned seed)
     {
@@ -37,6 +79,23 @@ namespace testsignals
             for (int i = 0; i < buffer.getNumSamples(); ++i)
                 buffer.setSample (ch, i, (float) normal (generator));
 
+        return buffer;
+    }
+
+    // Uniform noise in -scale..scale from the generator, channel after channel, over the whole buffer.
+    inline void fillUniformNoise (juce::AudioBuffer<float>& buffer, juce::Random& random, float scale = 1.0f)
+    {
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                buffer.setSample (channel, i, (random.nextFloat() * 2.0f - 1.0f) * scale);
+    }
+
+    // Stereo uniform noise in -1..1, independent in each channel.
+    inline juce::AudioBuffer<float> uniformNoise (int numSamples, int seed)
+    {
+        juce::AudioBuffer<float> buffer (2, numSamples);
+        juce::Random random (seed);
+        fillUniformNoise (buffer, random);
         return buffer;
     }
 
@@ -78,6 +137,15 @@ namespace testsignals
         return buffer;
     }
 
+    // Stereo pink noise, independent in each channel, scaled to the given peak.
+    inline juce::AudioBuffer<float> pinkNoiseWithPeak (int numSamples, float peak, int seed = 1)
+    {
+        auto buffer = uniformNoise (numSamples, seed);
+        colourPink (buffer);
+        buffer.applyGain (peak / buffer.getMagnitude (0, numSamples));
+        return buffer;
+    }
+
     // The given slices one after another.
     inline juce::AudioBuffer<float> concatenate (std::initializer_list<juce::AudioBuffer<float>> slices)
     {
@@ -98,5 +166,21 @@ namespace testsignals
         }
 
         return buffer;
+    }
+
+    inline float peak (const juce::AudioBuffer<float>& buffer)
+    {
+        return buffer.getMagnitude (0, buffer.getNumSamples());
+    }
+
+    // A copy of numSamples samples of every channel, from start on.
+    inline juce::AudioBuffer<float> slice (const juce::AudioBuffer<float>& source, int start, int numSamples)
+    {
+        juce::AudioBuffer<float> part (source.getNumChannels(), numSamples);
+
+        for (int channel = 0; channel < source.getNumChannels(); ++channel)
+            part.copyFrom (channel, 0, source, channel, start, numSamples);
+
+        return part;
     }
 }

@@ -109,9 +109,9 @@ std::vector<Row> rows (PluginProcessor& processor)
     auto knob = [&state] (juce::String id, int type) { return [&state, id, type] { return std::make_unique<RotaryKnob> (state, id, type); }; };
 
     return {
-        { "big knob (threshold)", { 65, 65 }, knob (stereo (threshSuffix), 0), parameterStates (processor, stereo (threshSuffix)) },
-        { "medium knob (release)", { 52, 52 }, knob (stereo (releaseSuffix), 1), parameterStates (processor, stereo (releaseSuffix)) },
-        { "dry/wet knob", { 63, 57 }, knob (stereo (dryWetSuffix), 2), parameterStates (processor, stereo (dryWetSuffix)) },
+        { "big knob (threshold)", { 65, 65 }, knob (stereo (threshSuffix), RotaryKnob::bigType), parameterStates (processor, stereo (threshSuffix)) },
+        { "medium knob (release)", { 52, 52 }, knob (stereo (releaseSuffix), RotaryKnob::mediumType), parameterStates (processor, stereo (releaseSuffix)) },
+        { "dry/wet knob", { 63, 57 }, knob (stereo (dryWetSuffix), RotaryKnob::dryWetType), parameterStates (processor, stereo (dryWetSuffix)) },
         { "gain fader", { 12, 247 }, [&state] { return std::make_unique<VerticalSlider> (state, inGain); }, parameterStates (processor, inGain) },
         { "threshold line", { 237, 198 }, [&state, id = stereo (threshSuffix)] { return std::make_unique<ThresholdSlider> (state, id); }, parameterStates (processor, stereo (threshSuffix)) },
         { "threshold marker", { 300, 6 }, [&state, id = stereo (threshSuffix)] { return std::make_unique<HorizontalThresholdSlider> (state, id); }, parameterStates (processor, stereo (threshSuffix)) },

@@ -4,32 +4,15 @@
 #include "gui/EmbeddedTypeface.h"
 #include "gui/SystemFallbackFont.h"
 #include "processor/PluginProcessor.h"
+#include "support/ImageProbes.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>
 
 namespace
 {
+    using namespace imageprobes;
     using namespace presets_test;
-
-    bool isNear (juce::Colour actual, juce::Colour expected, int tolerance = 3)
-    {
-        return std::abs (actual.getRed() - expected.getRed()) <= tolerance
-               && std::abs (actual.getGreen() - expected.getGreen()) <= tolerance
-               && std::abs (actual.getBlue() - expected.getBlue()) <= tolerance;
-    }
-
-    // Pixels of the area whose colour is near the given one.
-    int countNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 12)
-    {
-        int count = 0;
-
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                count += isNear (image.getPixelAt (x, y), colour, tolerance) ? 1 : 0;
-
-        return count;
-    }
 
     // Pixels of the area that differ from its background, that is, text.
     int inkIn (const juce::Image& image, juce::Rectangle<int> area, juce::Colour background)
@@ -61,12 +44,12 @@ TEST_F (PresetRenderingTest, TheClosedListIsADarkRoundedBoxWithATriangle)
     const auto image = snapshot();
     const auto list = listArea();
 
-    EXPECT_TRUE (isNear (image.getPixelAt (list.getX() + 10, list.getCentreY()), closedListColour));
-    EXPECT_TRUE (isNear (image.getPixelAt (list.getX() + juce::roundToInt (0.92f * (float) list.getWidth()),
-                                           list.getY() + juce::roundToInt (0.4f * (float) list.getHeight())),
-                         juce::Colour (240, 240, 240), 20));
+    EXPECT_TRUE (isColour (image.getPixelAt (list.getX() + 10, list.getCentreY()), closedListColour, 3));
+    EXPECT_TRUE (isColour (image.getPixelAt (list.getX() + juce::roundToInt (0.92f * (float) list.getWidth()),
+                                             list.getY() + juce::roundToInt (0.4f * (float) list.getHeight())),
+                           juce::Colour (240, 240, 240), 20));
     // Rounded corners: the strip's colour shows there.
-    EXPECT_TRUE (isNear (image.getPixelAt (list.getX(), list.getY()), juce::Colour (0xff242832), 12));
+    EXPECT_TRUE (isColour (image.getPixelAt (list.getX(), list.getY()), juce::Colour (0xff242832), 12));
 
     // The save face: most of it is the normal body colour. Delete, with no user preset shown, is faded.
     const auto bodyPixels = [] (const juce::Image& snapshot, juce::Button& button)
@@ -106,7 +89,7 @@ TEST_F (PresetRenderingTest, TheOpenListIsFlatWithItsHeadingsAndTheShownPresetIn
     dispatchPendingMessages();
 
     EXPECT_GE (image.getWidth(), rig.box.presetList.getWidth());
-    EXPECT_TRUE (isNear (image.getPixelAt (2, image.getHeight() - 2), juce::Colour (69, 76, 88)));
+    EXPECT_TRUE (isColour (image.getPixelAt (2, image.getHeight() - 2), juce::Colour (69, 76, 88), 3));
     // "Vocal", the shown preset, is the last row: its text is white, the others' grey.
     const auto rowHeight = rig.box.presetList.getHeight() - (int) ((float) rig.box.presetList.getHeight() * -0.1f);
     EXPECT_GT (countNear (image, { 0, image.getHeight() - rowHeight - 4, image.getWidth(), rowHeight }, juce::Colours::white, 30), 10);
@@ -120,15 +103,15 @@ TEST_F (PresetRenderingTest, TheDeleteQuestionIsOrangeOnTheDarkPanelWithAFilledO
     rig.deleteOverlay.open();
     const auto image = snapshot();
 
-    EXPECT_TRUE (isNear (image.getPixelAt (625, 70), panelColour));
+    EXPECT_TRUE (isColour (image.getPixelAt (625, 70), panelColour, 3));
     EXPECT_EQ (image.getPixelAt (200, 200).getAlpha(), 0); // outside the panel the editor shows through
     EXPECT_GT (countNear (image, { 402, 109, 457, 134 }, juce::Colour (255, 100, 0), 40), 30);
 
     const auto ok = rig.deleteOverlay.okButton.getBounds();
     const auto cancel = rig.deleteOverlay.cancelButton.getBounds();
-    EXPECT_TRUE (isNear (image.getPixelAt (ok.getX() + 8, ok.getCentreY()), juce::Colour (60, 100, 170)));
-    EXPECT_TRUE (isNear (image.getPixelAt (cancel.getX() + 8, cancel.getCentreY()), panelColour));
-    EXPECT_TRUE (isNear (image.getPixelAt (cancel.getX() + 1, cancel.getCentreY()), juce::Colour (25, 25, 25), 25));
+    EXPECT_TRUE (isColour (image.getPixelAt (ok.getX() + 8, ok.getCentreY()), juce::Colour (60, 100, 170), 3));
+    EXPECT_TRUE (isColour (image.getPixelAt (cancel.getX() + 8, cancel.getCentreY()), panelColour, 3));
+    EXPECT_TRUE (isColour (image.getPixelAt (cancel.getX() + 1, cancel.getCentreY()), juce::Colour (25, 25, 25), 25));
 }
 
 TEST_F (PresetRenderingTest, TheSaveDialogHasItsTitleAndADarkField)
@@ -137,7 +120,7 @@ TEST_F (PresetRenderingTest, TheSaveDialogHasItsTitleAndADarkField)
     const auto image = snapshot();
     const auto field = rig.saveOverlay.nameEditor.getBounds();
 
-    EXPECT_TRUE (isNear (image.getPixelAt (field.getX() + 4, field.getCentreY()), closedListColour));
+    EXPECT_TRUE (isColour (image.getPixelAt (field.getX() + 4, field.getCentreY()), closedListColour, 3));
     EXPECT_GT (countNear (image, { field.getX(), 65, field.getWidth(), field.getHeight() }, juce::Colours::white, 40), 30);
 
     // The overwrite question covers the field.
@@ -147,7 +130,7 @@ TEST_F (PresetRenderingTest, TheSaveDialogHasItsTitleAndADarkField)
     dispatchPendingMessages();
     ASSERT_TRUE (rig.saveOverlay.overwriteOverlay.isVisible());
     const auto covered = snapshot();
-    EXPECT_TRUE (isNear (covered.getPixelAt (field.getX() + 4, field.getCentreY()), panelColour));
+    EXPECT_TRUE (isColour (covered.getPixelAt (field.getX() + 4, field.getCentreY()), panelColour, 3));
 }
 
 TEST_F (PresetRenderingTest, AFailureIsOneLineUnderTheMessage)

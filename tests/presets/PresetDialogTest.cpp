@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
-#include <typeinfo>
 #include <optional>
 #include <thread>
 
@@ -24,90 +23,6 @@ namespace
 
         return -1;
     }
-
-    // The dialogs as the user meets them: the editor's preset parts on the screen, a real preset folder, keys
-    // and clicks through the window.
-    class PresetDialogTest : public testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            ASSERT_TRUE (rig.showOnDesktop()) << "the window never got the keyboard";
-        }
-
-        juce::File presetFile (const juce::String& name) const
-        {
-            return juce::File (folder.getFullPathName() + "/" + name + PresetManager::extension);
-        }
-
-        float savedInGain (const juce::String& name) const
-        {
-            const auto xml = juce::parseXML (presetFile (name));
-            const auto* parameter = xml != nullptr ? xml->getChildByAttribute ("id", ParameterIds::inGain) : nullptr;
-            return parameter != nullptr ? (float) parameter->getDoubleAttribute ("value") : -1.0f;
-        }
-
-        // A preset saved before the test, with its own input gain; the box is brought up to date, as it would be
-        // after the save that made it.
-        void givenPreset (const juce::String& name, float inGain)
-        {
-            *processor.inGainParam = inGain;
-            ASSERT_TRUE (presets.savePreset (name));
-            rig.box.refreshPresetList();
-        }
-
-        void openSaveDialog()
-        {
-            rig.click (rig.box.saveButton);
-            ASSERT_TRUE (save.isVisible());
-        }
-
-        juce::StringArray filesInFolder() const { return presets_test::fileNamesIn (folder); }
-
-        // Presses each key in turn and checks where the keyboard then is.
-        void expectKeyboardPath (const std::vector<std::pair<juce::KeyPress, juce::Component*>>& path)
-        {
-            for (const auto& [key, expected] : path)
-            {
-                rig.press (key);
-                dispatchPendingMessages();
-                EXPECT_TRUE (expected->hasKeyboardFocus (false))
-                    << "after " << key.getTextDescription() << " the keyboard is on a "
-                    << (focused() != nullptr ? typeid (*focused()).name() : "nothing");
-            }
-        }
-
-        // Opens a dialog while a control beneath takes the keyboard: as the window does when it is activated
-        // again and hands focus back to the component that had it before, and directly.
-        void expectKeyboardKeptFromBeneath (juce::Component& keeper, const std::function<void()> openDialog)
-        {
-            rig.box.nextButton.grabKeyboardFocus();
-            rig.getPeer()->handleFocusLoss();
-            openDialog();
-            rig.getPeer()->handleFocusGain();
-            dispatchPendingMessages();
-            EXPECT_TRUE (keeper.hasKeyboardFocus (false)) << "handed back by the window";
-
-            rig.box.nextButton.grabKeyboardFocus();
-            dispatchPendingMessages();
-            EXPECT_TRUE (keeper.hasKeyboardFocus (false)) << "taken directly";
-        }
-
-        static juce::Component* focused() { return juce::Component::getCurrentlyFocusedComponent(); }
-
-        const juce::KeyPress tab { juce::KeyPress::tabKey };
-        const juce::KeyPress shiftTab { juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0 };
-        const juce::KeyPress returnKey { juce::KeyPress::returnKey };
-        const juce::KeyPress escapeKey { juce::KeyPress::escapeKey };
-
-        TemporaryUserHome userHome;
-        PluginProcessor processor;
-        PresetManager& presets = *processor.presetManager;
-        const juce::File folder = PresetManager::defaultDirectory;
-        PresetEditorRig rig { presets };
-        SavePresetOverlay& save = rig.saveOverlay;
-        DeletePresetOverlay& remove = rig.deleteOverlay;
-    };
 }
 
 TEST_F (PresetDialogTest, TheSaveDialogOpensWithTheCurrentNameAndTheKeyboardInItsField)
@@ -212,10 +127,7 @@ TEST_F (PresetDialogTest, SavingTrimsTheNameClosesTheDialogAndShowsTheNewPreset)
     givenPreset ("Bass", 2.0f);
     *processor.inGainParam = 3.0f;
 
-    openSaveDialog();
-    save.nameEditor.clear();
-    rig.type ("  Vocal  ");
-    rig.click (save.okButton);
+    saveUnder ("  Vocal  ");
 
     EXPECT_FALSE (save.isVisible());
     EXPECT_EQ (filesInFolder(), (juce::StringArray { "Bass.preset", "Vocal.preset" }));
@@ -230,10 +142,7 @@ TEST_F (PresetDialogTest, SavingTrimsTheNameClosesTheDialogAndShowsTheNewPreset)
 TEST_F (PresetDialogTest, ANameDifferingOnlyInLetterCaseIsSavedWithoutAsking)
 {
     givenPreset ("Bass", 2.0f);
-    openSaveDialog();
-    save.nameEditor.clear();
-    rig.type ("bass");
-    rig.click (save.okButton);
+    saveUnder ("bass");
 
     EXPECT_FALSE (rig.saveOverlay.overwriteOverlay.isVisible());
     EXPECT_FALSE (save.isVisible());
@@ -269,10 +178,7 @@ TEST_F (PresetDialogTest, OverwritingAsksFirstAndSavesTheNameThatWasAskedAbout)
     givenPreset ("Other", 2.0f);
     *processor.inGainParam = 3.0f;
 
-    openSaveDialog();
-    save.nameEditor.clear();
-    rig.type (" Bass ");
-    rig.click (save.okButton);
+    saveUnder (" Bass ");
 
     ASSERT_TRUE (overwrite.isVisible());
     EXPECT_TRUE (save.isVisible());
@@ -302,9 +208,7 @@ TEST_F (PresetDialogTest, CancellingTheOverwriteGivesUpTheWholeSave)
     const auto before = presetFile ("Bass").loadFileAsString();
     *processor.inGainParam = 3.0f;
 
-    openSaveDialog();
-    rig.click (save.okButton);
-    ASSERT_TRUE (save.overwriteOverlay.isVisible());
+    ASSERT_TRUE (okOnTheCurrentNameAsksToOverwrite());
     rig.click (save.overwriteOverlay.cancelButton);
 
     EXPECT_FALSE (save.overwriteOverlay.isVisible());
@@ -316,148 +220,6 @@ TEST_F (PresetDialogTest, CancellingTheOverwriteGivesUpTheWholeSave)
     openSaveDialog();
     EXPECT_TRUE (save.nameEditor.isEnabled());
     EXPECT_TRUE (save.nameEditor.hasKeyboardFocus (false));
-}
-
-TEST_F (PresetDialogTest, ReturnMeansOkAndEscapeMeansCancelInEveryDialog)
-{
-    // Save dialog.
-    openSaveDialog();
-    rig.type ("Lead");
-    rig.press (escapeKey);
-    EXPECT_FALSE (save.isVisible());
-    EXPECT_TRUE (filesInFolder().isEmpty());
-
-    openSaveDialog();
-    rig.type ("Lead");
-    rig.press (returnKey);
-    EXPECT_FALSE (save.isVisible());
-    EXPECT_EQ (filesInFolder(), juce::StringArray { "Lead.preset" });
-
-    // Overwrite confirmation.
-    *processor.inGainParam = 3.0f;
-    openSaveDialog();
-    rig.press (returnKey);
-    ASSERT_TRUE (save.overwriteOverlay.isVisible());
-    rig.press (escapeKey);
-    EXPECT_FALSE (save.isVisible());
-    EXPECT_NE (savedInGain ("Lead"), 3.0f);
-
-    openSaveDialog();
-    rig.press (returnKey);
-    ASSERT_TRUE (save.overwriteOverlay.isVisible());
-    rig.press (returnKey);
-    EXPECT_FALSE (save.isVisible());
-    EXPECT_FLOAT_EQ (savedInGain ("Lead"), 3.0f);
-
-    // Delete confirmation.
-    rig.click (rig.box.deleteButton);
-    ASSERT_TRUE (remove.isVisible());
-    rig.press (escapeKey);
-    EXPECT_FALSE (remove.isVisible());
-    EXPECT_TRUE (presetFile ("Lead").existsAsFile());
-
-    rig.click (rig.box.deleteButton);
-    ASSERT_TRUE (remove.isVisible());
-    rig.press (returnKey);
-    EXPECT_FALSE (remove.isVisible());
-    EXPECT_FALSE (presetFile ("Lead").exists());
-}
-
-// Save, type "Mine", Tab, Tab, Return: the keyboard never leaves the dialog, and Return saves the values set
-// before Save under "Mine", loading nothing.
-TEST_F (PresetDialogTest, TheSaveDialogKeepsTheKeyboard)
-{
-    auto& field = save.nameEditor;
-    givenPreset ("A", 1.0f);
-    givenPreset ("B", 2.0f);
-    *processor.inGainParam = 1.74f;
-
-    openSaveDialog();
-    field.clear();
-    rig.type ("Mine");
-    expectKeyboardPath ({ { tab, &save.cancelButton }, { tab, &save.okButton }, { tab, &field }, { shiftTab, &save.okButton },
-                          { shiftTab, &save.cancelButton }, { shiftTab, &field }, { tab, &save.cancelButton } });
-    expectKeyboardPath ({ { tab, &save.okButton } });
-    rig.press (returnKey);
-    dispatchPendingMessages();
-
-    EXPECT_FALSE (save.isVisible());
-    EXPECT_EQ (filesInFolder(), (juce::StringArray { "A.preset", "B.preset", "Mine.preset" }));
-    EXPECT_FLOAT_EQ (savedInGain ("Mine"), 1.74f);
-    EXPECT_FLOAT_EQ (processor.inGainParam->get(), 1.74f);
-    EXPECT_EQ (presets.getCurrentPreset(), "Mine");
-
-    // Escape closes the dialog only if it reaches it, and a key on the arrow beneath would load another preset.
-    expectKeyboardKeptFromBeneath (field, [this] { openSaveDialog(); });
-    rig.press (escapeKey);
-    dispatchPendingMessages();
-    EXPECT_FALSE (save.isVisible());
-    EXPECT_EQ (presets.getCurrentPreset(), "Mine");
-}
-
-// Tab moves only between the question's own buttons, never to the save dialog under it, and Return answers the
-// button the keyboard rests on.
-TEST_F (PresetDialogTest, TheOverwriteQuestionKeepsTheKeyboard)
-{
-    auto& overwrite = save.overwriteOverlay;
-    givenPreset ("Bass", 2.0f);
-    *processor.inGainParam = 3.0f;
-
-    const auto askToOverwrite = [this, &overwrite]
-    {
-        openSaveDialog();
-        rig.press (returnKey);
-        ASSERT_TRUE (overwrite.isVisible());
-    };
-
-    askToOverwrite();
-    expectKeyboardPath ({ { tab, &overwrite.cancelButton }, { tab, &overwrite.okButton }, { tab, &overwrite.cancelButton },
-                          { shiftTab, &overwrite.okButton }, { shiftTab, &overwrite.cancelButton } });
-
-    save.cancelButton.grabKeyboardFocus();
-    dispatchPendingMessages();
-    EXPECT_TRUE (overwrite.hasKeyboardFocus (false)) << "taken by the save dialog's own button";
-
-    expectKeyboardPath ({ { tab, &overwrite.cancelButton } });
-    rig.press (returnKey);
-    dispatchPendingMessages();
-    EXPECT_FALSE (save.isVisible());
-    EXPECT_FLOAT_EQ (savedInGain ("Bass"), 2.0f);
-
-    expectKeyboardKeptFromBeneath (overwrite, askToOverwrite);
-    expectKeyboardPath ({ { shiftTab, &overwrite.okButton } });
-    rig.press (returnKey);
-    dispatchPendingMessages();
-    EXPECT_FALSE (save.isVisible());
-    EXPECT_FLOAT_EQ (savedInGain ("Bass"), 3.0f);
-}
-
-TEST_F (PresetDialogTest, TheDeleteQuestionKeepsTheKeyboard)
-{
-    givenPreset ("Drums", 2.0f);
-    givenPreset ("Bass", 2.0f);
-
-    const auto askToDelete = [this]
-    {
-        rig.click (rig.box.deleteButton);
-        ASSERT_TRUE (remove.isVisible());
-    };
-
-    askToDelete();
-    expectKeyboardPath ({ { tab, &remove.cancelButton }, { tab, &remove.okButton }, { tab, &remove.cancelButton },
-                          { shiftTab, &remove.okButton }, { shiftTab, &remove.cancelButton } });
-    rig.press (returnKey);
-    dispatchPendingMessages();
-    EXPECT_FALSE (remove.isVisible());
-    EXPECT_EQ (filesInFolder(), (juce::StringArray { "Bass.preset", "Drums.preset" }));
-
-    expectKeyboardKeptFromBeneath (remove, askToDelete);
-    expectKeyboardPath ({ { tab, &remove.cancelButton }, { tab, &remove.okButton } });
-    rig.press (returnKey);
-    dispatchPendingMessages();
-    EXPECT_FALSE (remove.isVisible());
-    EXPECT_EQ (filesInFolder(), juce::StringArray { "Drums.preset" });
-    EXPECT_EQ (presets.getCurrentPreset(), "");
 }
 
 TEST_F (PresetDialogTest, AFailedSaveKeepsTheDialogOpenAndSaysSo)
@@ -526,9 +288,7 @@ TEST_F (PresetDialogTest, AFailedOverwriteReturnsToTheDialogWithTheNote)
     const auto before = presetFile ("Keep").loadFileAsString();
     *processor.inGainParam = 3.0f;
 
-    openSaveDialog();
-    rig.click (save.okButton);
-    ASSERT_TRUE (save.overwriteOverlay.isVisible());
+    ASSERT_TRUE (okOnTheCurrentNameAsksToOverwrite());
 
     {
         ScopedFailingFileWrites diskFull;

@@ -2,6 +2,7 @@
 #include "gui/ImageToggleButton.h"
 #include "gui/PressButton.h"
 #include "processor/ParameterIds.h"
+#include "support/ImageProbes.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>
@@ -11,32 +12,7 @@
 namespace
 {
     using controls::dispatchPendingMessages;
-
-    bool isNear (juce::Colour actual, juce::Colour expected, int tolerance)
-    {
-        return std::abs (actual.getRed() - expected.getRed()) <= tolerance
-               && std::abs (actual.getGreen() - expected.getGreen()) <= tolerance
-               && std::abs (actual.getBlue() - expected.getBlue()) <= tolerance;
-    }
-
-    int countNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 10)
-    {
-        int count = 0;
-
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                count += isNear (image.getPixelAt (x, y), colour, tolerance) ? 1 : 0;
-
-        return count;
-    }
-
-    juce::Image paint (juce::Component& component)
-    {
-        juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true, juce::SoftwareImageType());
-        juce::Graphics g (image);
-        component.paintEntireComponent (g, false);
-        return image;
-    }
+    using namespace imageprobes;
 
     // The image stretched over the whole of the given size, as a user would see it.
     juce::Image stretched (const juce::Image& source, int width, int height)
@@ -57,7 +33,7 @@ namespace
             for (int x = 0; x < a.getWidth(); ++x)
             {
                 const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-                alike += isNear (p, q, 8) && std::abs (p.getAlpha() - q.getAlpha()) <= 8 ? 1 : 0;
+                alike += isColour (p, q, 8) && std::abs (p.getAlpha() - q.getAlpha()) <= 8 ? 1 : 0;
             }
 
         return (double) alike / (double) (a.getWidth() * a.getHeight());
@@ -96,10 +72,10 @@ TEST_P (PressButtonFace, HasTheBodyIconAndTextOfItsState)
     ASSERT_EQ (image.getWidth(), 126);
     ASSERT_EQ (image.getHeight(), 54);
     EXPECT_FALSE (image.hasAlphaChannel());
-    EXPECT_TRUE (isNear (image.getPixelAt (0, 0), juce::Colours::black, 0));
-    EXPECT_TRUE (isNear (image.getPixelAt (1, 27), juce::Colours::black, 0));
-    EXPECT_TRUE (isNear (image.getPixelAt (3, 27), face.body, 2));
-    EXPECT_TRUE (isNear (image.getPixelAt (118, 6), face.body, 0));
+    EXPECT_TRUE (isColour (image.getPixelAt (0, 0), juce::Colours::black, 0));
+    EXPECT_TRUE (isColour (image.getPixelAt (1, 27), juce::Colours::black, 0));
+    EXPECT_TRUE (isColour (image.getPixelAt (3, 27), face.body, 2));
+    EXPECT_TRUE (isColour (image.getPixelAt (118, 6), face.body, 0));
 
     const auto iconArea = face.type == PressButton::saveType ? juce::Rectangle<int> (14, 10, 25, 34) : juce::Rectangle<int> (10, 8, 25, 34);
     const juce::Rectangle<int> textArea (44, 0, 82, 54);
