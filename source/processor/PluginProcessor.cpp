@@ -21,12 +21,6 @@ namespace
     {
         return text.removeCharacters (" ");
     }
-
-    template <typename T>
-    T* sectionParameter (juce::AudioProcessorValueTreeState& state, const char* prefix, const char* suffix)
-    {
-        return getTypedParameter<T> (state, ParameterIds::section (prefix, suffix));
-    }
 }
 
 using Float = juce::AudioParameterFloat;
@@ -39,33 +33,12 @@ PluginProcessor::PluginProcessor()
     , midSideModeParam (getTypedParameter<Bool> (valueTreeState, ParameterIds::midSideMode))
     , midSideProcessParam (getTypedParameter<Bool> (valueTreeState, ParameterIds::midSideProcess))
     , limiterTypeParam (getTypedParameter<juce::AudioParameterChoice> (valueTreeState, ParameterIds::limiterType))
-    , stereoWidthParam (sectionParameter<Float> (valueTreeState, ParameterIds::stereoPrefix, ParameterIds::widthSuffix))
-    , stereoThreshParam (sectionParameter<Float> (valueTreeState, ParameterIds::stereoPrefix, ParameterIds::threshSuffix))
-    , stereoCeilingParam (sectionParameter<Float> (valueTreeState, ParameterIds::stereoPrefix, ParameterIds::ceilingSuffix))
-    , stereoAttackParam (sectionParameter<Float> (valueTreeState, ParameterIds::stereoPrefix, ParameterIds::attackSuffix))
-    , stereoReleaseParam (sectionParameter<Float> (valueTreeState, ParameterIds::stereoPrefix, ParameterIds::releaseSuffix))
-    , stereoSideChainFrequencyParam (sectionParameter<Float> (valueTreeState, ParameterIds::stereoPrefix, ParameterIds::sideChainFrequencySuffix))
-    , stereoClippingParam (sectionParameter<Bool> (valueTreeState, ParameterIds::stereoPrefix, ParameterIds::clippingSuffix))
-    , stereoDryWetParam (sectionParameter<Float> (valueTreeState, ParameterIds::stereoPrefix, ParameterIds::dryWetSuffix))
-    , stereoAutoGainParam (sectionParameter<Bool> (valueTreeState, ParameterIds::stereoPrefix, ParameterIds::autoGainSuffix))
-    , midWidthParam (sectionParameter<Float> (valueTreeState, ParameterIds::midPrefix, ParameterIds::widthSuffix))
-    , midThreshParam (sectionParameter<Float> (valueTreeState, ParameterIds::midPrefix, ParameterIds::threshSuffix))
-    , midCeilingParam (sectionParameter<Float> (valueTreeState, ParameterIds::midPrefix, ParameterIds::ceilingSuffix))
-    , midAttackParam (sectionParameter<Float> (valueTreeState, ParameterIds::midPrefix, ParameterIds::attackSuffix))
-    , midReleaseParam (sectionParameter<Float> (valueTreeState, ParameterIds::midPrefix, ParameterIds::releaseSuffix))
-    , midSideChainFrequencyParam (sectionParameter<Float> (valueTreeState, ParameterIds::midPrefix, ParameterIds::sideChainFrequencySuffix))
-    , midClippingParam (sectionParameter<Bool> (valueTreeState, ParameterIds::midPrefix, ParameterIds::clippingSuffix))
-    , midDryWetParam (sectionParameter<Float> (valueTreeState, ParameterIds::midPrefix, ParameterIds::dryWetSuffix))
-    , midAutoGainParam (sectionParameter<Bool> (valueTreeState, ParameterIds::midPrefix, ParameterIds::autoGainSuffix))
-    , sideWidthParam (sectionParameter<Float> (valueTreeState, ParameterIds::sidePrefix, ParameterIds::widthSuffix))
-    , sideThreshParam (sectionParameter<Float> (valueTreeState, ParameterIds::sidePrefix, ParameterIds::threshSuffix))
-    , sideCeilingParam (sectionParameter<Float> (valueTreeState, ParameterIds::sidePrefix, ParameterIds::ceilingSuffix))
-    , sideAttackParam (sectionParameter<Float> (valueTreeState, ParameterIds::sidePrefix, ParameterIds::attackSuffix))
-    , sideReleaseParam (sectionParameter<Float> (valueTreeState, ParameterIds::sidePrefix, ParameterIds::releaseSuffix))
-    , sideSideChainFrequencyParam (sectionParameter<Float> (valueTreeState, ParameterIds::sidePrefix, ParameterIds::sideChainFrequencySuffix))
-    , sideClippingParam (sectionParameter<Bool> (valueTreeState, ParameterIds::sidePrefix, ParameterIds::clippingSuffix))
-    , sideDryWetParam (sectionParameter<Float> (valueTreeState, ParameterIds::sidePrefix, ParameterIds::dryWetSuffix))
-    , sideAutoGainParam (sectionParameter<Bool> (valueTreeState, ParameterIds::sidePrefix, ParameterIds::autoGainSuffix))
+    // The stereo section's Width, Ceiling, Clipping and DryWet act in every mode, as the width, the output stage and
+    // the closing mix serve both; the three Attack parameters and the mid and side Width, Ceiling and Clipping act
+    // nowhere (the stages' attack times are fixed), yet stay host parameters that presets keep.
+    , stereoParameters (valueTreeState, ParameterIds::stereoPrefix)
+    , midParameters (valueTreeState, ParameterIds::midPrefix)
+    , sideParameters (valueTreeState, ParameterIds::sidePrefix)
 {
     valueTreeState.state.setProperty (PresetManager::presetNameProperty, juce::String(), nullptr);
 
@@ -246,28 +219,23 @@ void PluginProcessor::refreshUnitSettings() noexcept
 {
     const auto normalType = limiterTypeParam->getIndex() != 0;
 
-    const auto unitSettings = [normalType] (const juce::AudioParameterFloat& threshold, const juce::AudioParameterFloat& release,
-                                  const juce::AudioParameterFloat& dryWet, const juce::AudioParameterBool& autoGain,
-                                  const juce::AudioParameterFloat& sideChainFrequency)
+    const auto unitSettings = [normalType] (const SectionParameters& section)
     {
         CompressorSettings settings;
-        settings.threshold = threshold.get();
+        settings.threshold = section.thresh->get();
         settings.knee = 0.0f;
-        settings.releaseMs = release.get();
-        settings.mix = dryWet.get();
-        settings.autoGain = autoGain.get();
+        settings.releaseMs = section.release->get();
+        settings.mix = section.dryWet->get();
+        settings.autoGain = section.autoGain->get();
         settings.useSideChain = true;
-        settings.sideChainFrequency = sideChainFrequency.get();
+        settings.sideChainFrequency = section.sideChainFrequency->get();
         settings.normalType = normalType;
         return settings;
     };
 
-    limiterChain.stereoSettings = unitSettings (*stereoThreshParam, *stereoReleaseParam, *stereoDryWetParam,
-        *stereoAutoGainParam, *stereoSideChainFrequencyParam);
-    limiterChain.midSettings = unitSettings (*midThreshParam, *midReleaseParam, *midDryWetParam,
-        *midAutoGainParam, *midSideChainFrequencyParam);
-    limiterChain.sideSettings = unitSettings (*sideThreshParam, *sideReleaseParam, *sideDryWetParam,
-        *sideAutoGainParam, *sideSideChainFrequencyParam);
+    limiterChain.stereoSettings = unitSettings (stereoParameters);
+    limiterChain.midSettings = unitSettings (midParameters);
+    limiterChain.sideSettings = unitSettings (sideParameters);
 
     limiterChain.midSideModeOn = midSideModeParam->get();
     limiterChain.midSideProcessOn = midSideProcessParam->get();
