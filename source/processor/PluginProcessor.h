@@ -63,37 +63,6 @@ public:
     SectionParameters midParameters;
     SectionParameters sideParameters;
 
-    // Each section parameter by its own name as well.
-    juce::AudioParameterFloat* const& stereoWidthParam = stereoParameters.width;
-    juce::AudioParameterFloat* const& stereoThreshParam = stereoParameters.thresh;
-    juce::AudioParameterFloat* const& stereoCeilingParam = stereoParameters.ceiling;
-    juce::AudioParameterFloat* const& stereoAttackParam = stereoParameters.attack;
-    juce::AudioParameterFloat* const& stereoReleaseParam = stereoParameters.release;
-    juce::AudioParameterFloat* const& stereoSideChainFrequencyParam = stereoParameters.sideChainFrequency;
-    juce::AudioParameterBool* const& stereoClippingParam = stereoParameters.clipping;
-    juce::AudioParameterFloat* const& stereoDryWetParam = stereoParameters.dryWet;
-    juce::AudioParameterBool* const& stereoAutoGainParam = stereoParameters.autoGain;
-
-    juce::AudioParameterFloat* const& midWidthParam = midParameters.width;
-    juce::AudioParameterFloat* const& midThreshParam = midParameters.thresh;
-    juce::AudioParameterFloat* const& midCeilingParam = midParameters.ceiling;
-    juce::AudioParameterFloat* const& midAttackParam = midParameters.attack;
-    juce::AudioParameterFloat* const& midReleaseParam = midParameters.release;
-    juce::AudioParameterFloat* const& midSideChainFrequencyParam = midParameters.sideChainFrequency;
-    juce::AudioParameterBool* const& midClippingParam = midParameters.clipping;
-    juce::AudioParameterFloat* const& midDryWetParam = midParameters.dryWet;
-    juce::AudioParameterBool* const& midAutoGainParam = midParameters.autoGain;
-
-    juce::AudioParameterFloat* const& sideWidthParam = sideParameters.width;
-    juce::AudioParameterFloat* const& sideThreshParam = sideParameters.thresh;
-    juce::AudioParameterFloat* const& sideCeilingParam = sideParameters.ceiling;
-    juce::AudioParameterFloat* const& sideAttackParam = sideParameters.attack;
-    juce::AudioParameterFloat* const& sideReleaseParam = sideParameters.release;
-    juce::AudioParameterFloat* const& sideSideChainFrequencyParam = sideParameters.sideChainFrequency;
-    juce::AudioParameterBool* const& sideClippingParam = sideParameters.clipping;
-    juce::AudioParameterFloat* const& sideDryWetParam = sideParameters.dryWet;
-    juce::AudioParameterBool* const& sideAutoGainParam = sideParameters.autoGain;
-
     LimiterChain limiterChain;
     LoudnessAnalyzer loudnessMeter;
 
@@ -130,6 +99,39 @@ private:
 
     // Samples per channel collected in the loudness batch so far: its blocks follow one another whatever their lengths.
     int loudnessBatchLength = 0;
+
+public:
+    // Each section parameter by its own name as well. Declared last, so that every member before keeps its place
+    // and alignment: the chain's state sits where it sat before the sections were grouped.
+    juce::AudioParameterFloat* const& stereoWidthParam = stereoParameters.width;
+    juce::AudioParameterFloat* const& stereoThreshParam = stereoParameters.thresh;
+    juce::AudioParameterFloat* const& stereoCeilingParam = stereoParameters.ceiling;
+    juce::AudioParameterFloat* const& stereoAttackParam = stereoParameters.attack;
+    juce::AudioParameterFloat* const& stereoReleaseParam = stereoParameters.release;
+    juce::AudioParameterFloat* const& stereoSideChainFrequencyParam = stereoParameters.sideChainFrequency;
+    juce::AudioParameterBool* const& stereoClippingParam = stereoParameters.clipping;
+    juce::AudioParameterFloat* const& stereoDryWetParam = stereoParameters.dryWet;
+    juce::AudioParameterBool* const& stereoAutoGainParam = stereoParameters.autoGain;
+
+    juce::AudioParameterFloat* const& midWidthParam = midParameters.width;
+    juce::AudioParameterFloat* const& midThreshParam = midParameters.thresh;
+    juce::AudioParameterFloat* const& midCeilingParam = midParameters.ceiling;
+    juce::AudioParameterFloat* const& midAttackParam = midParameters.attack;
+    juce::AudioParameterFloat* const& midReleaseParam = midParameters.release;
+    juce::AudioParameterFloat* const& midSideChainFrequencyParam = midParameters.sideChainFrequency;
+    juce::AudioParameterBool* const& midClippingParam = midParameters.clipping;
+    juce::AudioParameterFloat* const& midDryWetParam = midParameters.dryWet;
+    juce::AudioParameterBool* const& midAutoGainParam = midParameters.autoGain;
+
+    juce::AudioParameterFloat* const& sideWidthParam = sideParameters.width;
+    juce::AudioParameterFloat* const& sideThreshParam = sideParameters.thresh;
+    juce::AudioParameterFloat* const& sideCeilingParam = sideParameters.ceiling;
+    juce::AudioParameterFloat* const& sideAttackParam = sideParameters.attack;
+    juce::AudioParameterFloat* const& sideReleaseParam = sideParameters.release;
+    juce::AudioParameterFloat* const& sideSideChainFrequencyParam = sideParameters.sideChainFrequency;
+    juce::AudioParameterBool* const& sideClippingParam = sideParameters.clipping;
+    juce::AudioParameterFloat* const& sideDryWetParam = sideParameters.dryWet;
+    juce::AudioParameterBool* const& sideAutoGainParam = sideParameters.autoGain;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };
