@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -12,7 +13,7 @@ TEST (DryWetMix, ClipsToFullScaleSilencesWhatIsNotFiniteAndMixesAtEveryPlaceOfTh
     constexpr auto infinity = std::numeric_limits<float>::infinity();
     constexpr auto largest = std::numeric_limits<float>::max();
     const float values[] = { 0.25f, std::numeric_limits<float>::quiet_NaN(), 1.5f, -infinity, -0.75f, infinity,
-                             largest, -1.5f, 1.0f, -largest, -1.0f };
+        largest, -1.5f, 1.0f, -largest, -1.0f };
     const auto numValues = sizeof (values) / sizeof (values[0]);
     constexpr float wetGain = 0.75f, dryGain = 0.25f;
 
