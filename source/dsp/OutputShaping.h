@@ -25,4 +25,15 @@ namespace OutputShaping
     {
         return std::abs (x) <= std::numeric_limits<float>::max() ? y : 0.0f;
     }
+
+    // Both steps over one channel's block, from source to destination. Two loops, so that each one vectorises.
+    inline void shapeBlock (const float* source, float* destination, int numSamples, float ceiling, bool softClipOn) noexcept
+    {
+        if (softClipOn)
+            for (int i = 0; i < numSamples; ++i)
+                destination[i] = silenceIfNotFinite (source[i], clampToCeiling (softClip (source[i]), ceiling));
+        else
+            for (int i = 0; i < numSamples; ++i)
+                destination[i] = silenceIfNotFinite (source[i], clampToCeiling (source[i], ceiling));
+    }
 }

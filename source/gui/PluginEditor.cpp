@@ -19,7 +19,6 @@ namespace
 constexpr int editorWidth = 1250;
 constexpr int editorHeight = 375;
 constexpr int timerPeriodMilliseconds = 16;
-constexpr int largeToggle = 0;
 
 constexpr float labelFontHeight = 15.0f;
 constexpr float knobValueFontHeight = 13.0f;
@@ -91,9 +90,9 @@ PluginEditor::PluginEditor (PluginProcessor& limiterProcessor)
     , sideSection (valueTreeState, 2, limiterProcessor.inputLevelLeft, limiterProcessor.inputLevelRight)
     , lufsMeter (limiterProcessor.currentLoudness, limiterProcessor.loudnessMeter.resetRequested)
 {
-    midSideModeButton = std::make_unique<ImageToggleButton> (valueTreeState, ParameterIds::midSideMode, largeToggle);
+    midSideModeButton = std::make_unique<ImageToggleButton> (valueTreeState, ParameterIds::midSideMode, ImageToggleButton::largeStyle);
     addAndMakeVisible (*midSideModeButton);
-    midSideProcessButton = std::make_unique<ImageToggleButton> (valueTreeState, ParameterIds::midSideProcess, largeToggle);
+    midSideProcessButton = std::make_unique<ImageToggleButton> (valueTreeState, ParameterIds::midSideProcess, ImageToggleButton::largeStyle);
     addAndMakeVisible (*midSideProcessButton);
 
     for (const auto& id : listenedParameterIds())

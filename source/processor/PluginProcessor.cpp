@@ -1,17 +1,16 @@
 #include "processor/PluginProcessor.h"
 
+#include "dsp/BlockLevel.h"
+#include "dsp/DryWetMix.h"
 #include "dsp/FiniteState.h"
 #include "dsp/OutputShaping.h"
+#include "dsp/StereoWidth.h"
 #include "gui/PluginEditor.h"
 #include "presets/PresetManager.h"
 #include "processor/CheckedTreeReader.h"
 #include "processor/ParameterIds.h"
 #include "processor/ParameterLayout.h"
 #include "processor/RestoredValues.h"
-
-#include <xsimd/xsimd.hpp>
-
-#include <limits>
 
 namespace
 {
@@ -21,67 +20,6 @@ namespace
     juce::String withoutBlanks (const juce::String& text)
     {
         return text.removeCharacters (" ");
-    }
-
-    // Root mean square of the block, squares summed in double precision; 0 for an empty block. Four partial sums
-    // keep the additions from waiting on one another.
-    float rmsLevel (const float* samples, int numSamples) noexcept
-    {
-        if (numSamples <= 0)
-            return 0.0f;
-
-        // Eight partial sums, so that the additions of one do not wait for those of another.
-        constexpr int numSums = 8;
-        double sums[numSums] {};
-        int i = 0;
-
-        for (; i + numSums <= numSamples; i += numSums)
-            for (int lane = 0; lane < numSums; ++lane)
-                sums[lane] += (double) (samples[i + lane] * samples[i + lane]);
-
-        for (; i < numSamples; ++i)
-            sums[0] += (double) (samples[i] * samples[i]);
-
-        double total = 0.0;
-
-        for (auto sum : sums)
-            total += sum;
-
-        return (float) std::sqrt (total / numSamples);
-    }
-
-    // Hard clip at full scale, then the dry/wet mix with the dry copy, in one vectorised pass.
-    // Without a dry signal only the clip is left: wet * 1 + dry * 0 is the clipped sample itself for any finite dry.
-    // A wet sample that is not finite is clipped to silence: min and max alone would make full scale of a NaN.
-    void clipAndMix (float* wet, const float* dry, size_t numSamples, float wetGain, float dryGain) noexcept
-    {
-        using Batch = xsimd::batch<float>;
-        const Batch one (1.0f), minusOne (-1.0f), largest (std::numeric_limits<float>::max()), silence (0.0f);
-        size_t i = 0;
-
-        for (; i + Batch::size <= numSamples; i += Batch::size)
-        {
-            const auto sample = Batch::load_unaligned (wet + i);
-            const auto clipped = xsimd::select (xsimd::abs (sample) <= largest,
-                xsimd::max (minusOne, xsimd::min (sample, one)), silence);
-
-            if (dry == nullptr)
-                clipped.store_unaligned (wet + i);
-            else
-                (clipped * Batch (wetGain) + Batch::load_unaligned (dry + i) * Batch (dryGain)).store_unaligned (wet + i);
-        }
-
-        for (; i < numSamples; ++i)
-        {
-            const auto clipped = OutputShaping::silenceIfNotFinite (wet[i], juce::jmax (-1.0f, juce::jmin (wet[i], 1.0f)));
-            wet[i] = dry == nullptr ? clipped : clipped * wetGain + dry[i] * dryGain;
-        }
-    }
-
-    template <typename T>
-    T* sectionParameter (juce::AudioProcessorValueTreeState& state, const char* prefix, const char* suffix)
-    {
-        return getTypedParameter<T> (state, ParameterIds::section (prefix, suffix));
     }
 }
 
@@ -95,33 +33,12 @@ PluginProcessor::PluginProcessor()
     , midSideModeParam (getTypedParameter<Bool> (valueTreeState, ParameterIds::midSideMode))
     , midSideProcessParam (getTypedParameter<Bool> (valueTreeState, ParameterIds::midSideProcess))
     , limiterTypeParam (getTypedParameter<juce::AudioParameterChoice> (valueTreeState, ParameterIds::limiterType))
-    , stereoWidthParam (sectionParameter<Float> (valueTreeState, ParameterIds::stereoPrefix, ParameterIds::widthSuffix))
-    , stereoThreshParam (sectionParameter<Float> (valueTreeState, ParameterIds::stereoPrefix, ParameterIds::threshSuffix))
-    , stereoCeilingParam (sectionParameter<Float> (valueTreeState, ParameterIds::stereoPrefix, ParameterIds::ceilingSuffix))
-    , stereoAttackParam (sectionParameter<Float> (valueTreeState, ParameterIds::stereoPrefix, ParameterIds::attackSuffix))
-    , stereoReleaseParam (sectionParameter<Float> (valueTreeState, ParameterIds::stereoPrefix, ParameterIds::releaseSuffix))
-    , stereoSideChainFrequencyParam (sectionParameter<Float> (valueTreeState, ParameterIds::stereoPrefix, ParameterIds::sideChainFrequencySuffix))
-    , stereoClippingParam (sectionParameter<Bool> (valueTreeState, ParameterIds::stereoPrefix, ParameterIds::clippingSuffix))
-    , stereoDryWetParam (sectionParameter<Float> (valueTreeState, ParameterIds::stereoPrefix, ParameterIds::dryWetSuffix))
-    , stereoAutoGainParam (sectionParameter<Bool> (valueTreeState, ParameterIds::stereoPrefix, ParameterIds::autoGainSuffix))
-    , midWidthParam (sectionParameter<Float> (valueTreeState, ParameterIds::midPrefix, ParameterIds::widthSuffix))
-    , midThreshParam (sectionParameter<Float> (valueTreeState, ParameterIds::midPrefix, ParameterIds::threshSuffix))
-    , midCeilingParam (sectionParameter<Float> (valueTreeState, ParameterIds::midPrefix, ParameterIds::ceilingSuffix))
-    , midAttackParam (sectionParameter<Float> (valueTreeState, ParameterIds::midPrefix, ParameterIds::attackSuffix))
-    , midReleaseParam (sectionParameter<Float> (valueTreeState, ParameterIds::midPrefix, ParameterIds::releaseSuffix))
-    , midSideChainFrequencyParam (sectionParameter<Float> (valueTreeState, ParameterIds::midPrefix, ParameterIds::sideChainFrequencySuffix))
-    , midClippingParam (sectionParameter<Bool> (valueTreeState, ParameterIds::midPrefix, ParameterIds::clippingSuffix))
-    , midDryWetParam (sectionParameter<Float> (valueTreeState, ParameterIds::midPrefix, ParameterIds::dryWetSuffix))
-    , midAutoGainParam (sectionParameter<Bool> (valueTreeState, ParameterIds::midPrefix, ParameterIds::autoGainSuffix))
-    , sideWidthParam (sectionParameter<Float> (valueTreeState, ParameterIds::sidePrefix, ParameterIds::widthSuffix))
-    , sideThreshParam (sectionParameter<Float> (valueTreeState, ParameterIds::sidePrefix, ParameterIds::threshSuffix))
-    , sideCeilingParam (sectionParameter<Float> (valueTreeState, ParameterIds::sidePrefix, ParameterIds::ceilingSuffix))
-    , sideAttackParam (sectionParameter<Float> (valueTreeState, ParameterIds::sidePrefix, ParameterIds::attackSuffix))
-    , sideReleaseParam (sectionParameter<Float> (valueTreeState, ParameterIds::sidePrefix, ParameterIds::releaseSuffix))
-    , sideSideChainFrequencyParam (sectionParameter<Float> (valueTreeState, ParameterIds::sidePrefix, ParameterIds::sideChainFrequencySuffix))
-    , sideClippingParam (sectionParameter<Bool> (valueTreeState, ParameterIds::sidePrefix, ParameterIds::clippingSuffix))
-    , sideDryWetParam (sectionParameter<Float> (valueTreeState, ParameterIds::sidePrefix, ParameterIds::dryWetSuffix))
-    , sideAutoGainParam (sectionParameter<Bool> (valueTreeState, ParameterIds::sidePrefix, ParameterIds::autoGainSuffix))
+    // The stereo section's Width, Ceiling, Clipping and DryWet act in every mode, as the width, the output stage and
+    // the closing mix serve both; the three Attack parameters and the mid and side Width, Ceiling and Clipping act
+    // nowhere (the stages' attack times are fixed), yet stay host parameters that presets keep.
+    , stereoParameters (valueTreeState, ParameterIds::stereoPrefix)
+    , midParameters (valueTreeState, ParameterIds::midPrefix)
+    , sideParameters (valueTreeState, ParameterIds::sidePrefix)
 {
     valueTreeState.state.setProperty (PresetManager::presetNameProperty, juce::String(), nullptr);
 
@@ -264,8 +181,8 @@ void PluginProcessor::processPreparedBlock (juce::AudioBuffer<float>& buffer, bo
 
     if (publishes)
     {
-        inputLevelLeft.exchange (rmsLevel (left, numSamples));
-        inputLevelRight.exchange (rmsLevel (right, numSamples));
+        inputLevelLeft.exchange (BlockLevel::rmsLevel (left, numSamples));
+        inputLevelRight.exchange (BlockLevel::rmsLevel (right, numSamples));
         inputAnalyzerFifo.pushStereoMean (left, right, numSamples);
     }
 
@@ -291,8 +208,8 @@ void PluginProcessor::processPreparedBlock (juce::AudioBuffer<float>& buffer, bo
 
     gainReduction.exchange (limiterChain.unitGainReduction.load());
 
-    outputLevelLeft.exchange (rmsLevel (left, numSamples));
-    outputLevelRight.exchange (rmsLevel (right, numSamples));
+    outputLevelLeft.exchange (BlockLevel::rmsLevel (left, numSamples));
+    outputLevelRight.exchange (BlockLevel::rmsLevel (right, numSamples));
     outputAnalyzerFifo.pushStereoMean (left, right, numSamples);
 
     collectLoudnessBatch (buffer);
@@ -302,28 +219,23 @@ void PluginProcessor::refreshUnitSettings() noexcept
 {
     const auto normalType = limiterTypeParam->getIndex() != 0;
 
-    const auto unitSettings = [normalType] (const juce::AudioParameterFloat& threshold, const juce::AudioParameterFloat& release,
-                                  const juce::AudioParameterFloat& dryWet, const juce::AudioParameterBool& autoGain,
-                                  const juce::AudioParameterFloat& sideChainFrequency)
+    const auto unitSettings = [normalType] (const SectionParameters& section)
     {
         CompressorSettings settings;
-        settings.threshold = threshold.get();
+        settings.threshold = section.thresh->get();
         settings.knee = 0.0f;
-        settings.releaseMs = release.get();
-        settings.mix = dryWet.get();
-        settings.autoGain = autoGain.get();
+        settings.releaseMs = section.release->get();
+        settings.mix = section.dryWet->get();
+        settings.autoGain = section.autoGain->get();
         settings.useSideChain = true;
-        settings.sideChainFrequency = sideChainFrequency.get();
+        settings.sideChainFrequency = section.sideChainFrequency->get();
         settings.normalType = normalType;
         return settings;
     };
 
-    limiterChain.stereoSettings = unitSettings (*stereoThreshParam, *stereoReleaseParam, *stereoDryWetParam,
-        *stereoAutoGainParam, *stereoSideChainFrequencyParam);
-    limiterChain.midSettings = unitSettings (*midThreshParam, *midReleaseParam, *midDryWetParam,
-        *midAutoGainParam, *midSideChainFrequencyParam);
-    limiterChain.sideSettings = unitSettings (*sideThreshParam, *sideReleaseParam, *sideDryWetParam,
-        *sideAutoGainParam, *sideSideChainFrequencyParam);
+    limiterChain.stereoSettings = unitSettings (stereoParameters);
+    limiterChain.midSettings = unitSettings (midParameters);
+    limiterChain.sideSettings = unitSettings (sideParameters);
 
     limiterChain.midSideModeOn = midSideModeParam->get();
     limiterChain.midSideProcessOn = midSideProcessParam->get();
@@ -331,24 +243,10 @@ void PluginProcessor::refreshUnitSettings() noexcept
 
 void PluginProcessor::applyWidth (juce::AudioBuffer<float>& buffer) const noexcept
 {
-    const auto numSamples = buffer.getNumSamples();
-
-    if (numSamples < 1)
-        return;
-
-    const auto doubledWidth = 2.0f * stereoWidthParam->get();
-    const auto sumGain = 1.0f / juce::jmax (2.0f, doubledWidth + 1.0f);
-    const auto differenceGain = doubledWidth * sumGain;
-    auto* left = buffer.getWritePointer (0);
-    auto* right = buffer.getWritePointer (1);
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const auto sum = left[i] + right[i];
-        const auto difference = left[i] - right[i];
-        left[i] = sumGain * sum + differenceGain * difference;
-        right[i] = sumGain * sum - differenceGain * difference;
-    }
+    // A block of no samples stays untouched: asking for its write pointers would mark it as holding audio.
+    if (buffer.getNumSamples() > 0)
+        StereoWidth::apply (buffer.getWritePointer (0), buffer.getWritePointer (1), buffer.getNumSamples(),
+            stereoWidthParam->get());
 }
 
 void PluginProcessor::limitOversampled (const juce::AudioBuffer<float>& input) noexcept
@@ -371,8 +269,8 @@ void PluginProcessor::limitOversampled (const juce::AudioBuffer<float>& input) n
 
     // The dry copy was taken before the units, so it passes the same downsampling as the limited signal.
     for (size_t channel = 0; channel < upsampledBlock.getNumChannels(); ++channel)
-        clipAndMix (upsampledBlock.getChannelPointer (channel), mixesDry ? dryBlock.getChannelPointer (channel) : nullptr,
-            oversampledLength, wet, 1.0f - wet);
+        DryWetMix::clipAndMix (upsampledBlock.getChannelPointer (channel),
+            mixesDry ? dryBlock.getChannelPointer (channel) : nullptr, oversampledLength, wet, 1.0f - wet);
 
     juce::dsp::AudioBlock<float> hostBlock (processingBuffer);
     oversampling->processSamplesDown (hostBlock);
@@ -381,22 +279,10 @@ void PluginProcessor::limitOversampled (const juce::AudioBuffer<float>& input) n
 void PluginProcessor::applyOutputStage (juce::AudioBuffer<float>& buffer, float ceiling) const noexcept
 {
     const auto softClip = stereoClippingParam->get();
-    const auto numSamples = buffer.getNumSamples();
 
     for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-    {
-        const auto* source = processingBuffer.getReadPointer (channel);
-        auto* destination = buffer.getWritePointer (channel);
-
-        // Two loops, so that each one vectorises.
-        if (softClip)
-            for (int i = 0; i < numSamples; ++i)
-                destination[i] = OutputShaping::silenceIfNotFinite (source[i],
-                    OutputShaping::clampToCeiling (OutputShaping::softClip (source[i]), ceiling));
-        else
-            for (int i = 0; i < numSamples; ++i)
-                destination[i] = OutputShaping::silenceIfNotFinite (source[i], OutputShaping::clampToCeiling (source[i], ceiling));
-    }
+        OutputShaping::shapeBlock (processingBuffer.getReadPointer (channel), buffer.getWritePointer (channel),
+            buffer.getNumSamples(), ceiling, softClip);
 }
 
 void PluginProcessor::collectLoudnessBatch (const juce::AudioBuffer<float>& buffer) noexcept

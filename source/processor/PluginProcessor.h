@@ -5,15 +5,9 @@
 #include "dsp/LimiterChain.h"
 #include "dsp/LoudnessAnalyzer.h"
 #include "processor/CorvanEffectProcessor.h"
+#include "processor/ParameterBinding.h"
 
 #include <juce_dsp/juce_dsp.h>
-
-// The parameter of class T with the given ID, or null when there is none of that class.
-template <typename T>
-T* getTypedParameter (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
-{
-    return dynamic_cast<T*> (state.getParameter (parameterId));
-}
 
 // The limiter's processor: one per plug-in instance.
 class PluginProcessor : public CorvanEffectProcessor
@@ -65,35 +59,9 @@ public:
     juce::AudioParameterBool* midSideProcessParam;
     juce::AudioParameterChoice* limiterTypeParam;
 
-    juce::AudioParameterFloat* stereoWidthParam;
-    juce::AudioParameterFloat* stereoThreshParam;
-    juce::AudioParameterFloat* stereoCeilingParam;
-    juce::AudioParameterFloat* stereoAttackParam;
-    juce::AudioParameterFloat* stereoReleaseParam;
-    juce::AudioParameterFloat* stereoSideChainFrequencyParam;
-    juce::AudioParameterBool* stereoClippingParam;
-    juce::AudioParameterFloat* stereoDryWetParam;
-    juce::AudioParameterBool* stereoAutoGainParam;
-
-    juce::AudioParameterFloat* midWidthParam;
-    juce::AudioParameterFloat* midThreshParam;
-    juce::AudioParameterFloat* midCeilingParam;
-    juce::AudioParameterFloat* midAttackParam;
-    juce::AudioParameterFloat* midReleaseParam;
-    juce::AudioParameterFloat* midSideChainFrequencyParam;
-    juce::AudioParameterBool* midClippingParam;
-    juce::AudioParameterFloat* midDryWetParam;
-    juce::AudioParameterBool* midAutoGainParam;
-
-    juce::AudioParameterFloat* sideWidthParam;
-    juce::AudioParameterFloat* sideThreshParam;
-    juce::AudioParameterFloat* sideCeilingParam;
-    juce::AudioParameterFloat* sideAttackParam;
-    juce::AudioParameterFloat* sideReleaseParam;
-    juce::AudioParameterFloat* sideSideChainFrequencyParam;
-    juce::AudioParameterBool* sideClippingParam;
-    juce::AudioParameterFloat* sideDryWetParam;
-    juce::AudioParameterBool* sideAutoGainParam;
+    SectionParameters stereoParameters;
+    SectionParameters midParameters;
+    SectionParameters sideParameters;
 
     LimiterChain limiterChain;
     LoudnessAnalyzer loudnessMeter;
@@ -131,6 +99,39 @@ private:
 
     // Samples per channel collected in the loudness batch so far: its blocks follow one another whatever their lengths.
     int loudnessBatchLength = 0;
+
+public:
+    // Each section parameter by its own name as well. Declared last, so that every member before keeps its place
+    // and alignment: the chain's state sits where it sat before the sections were grouped.
+    juce::AudioParameterFloat* const& stereoWidthParam = stereoParameters.width;
+    juce::AudioParameterFloat* const& stereoThreshParam = stereoParameters.thresh;
+    juce::AudioParameterFloat* const& stereoCeilingParam = stereoParameters.ceiling;
+    juce::AudioParameterFloat* const& stereoAttackParam = stereoParameters.attack;
+    juce::AudioParameterFloat* const& stereoReleaseParam = stereoParameters.release;
+    juce::AudioParameterFloat* const& stereoSideChainFrequencyParam = stereoParameters.sideChainFrequency;
+    juce::AudioParameterBool* const& stereoClippingParam = stereoParameters.clipping;
+    juce::AudioParameterFloat* const& stereoDryWetParam = stereoParameters.dryWet;
+    juce::AudioParameterBool* const& stereoAutoGainParam = stereoParameters.autoGain;
+
+    juce::AudioParameterFloat* const& midWidthParam = midParameters.width;
+    juce::AudioParameterFloat* const& midThreshParam = midParameters.thresh;
+    juce::AudioParameterFloat* const& midCeilingParam = midParameters.ceiling;
+    juce::AudioParameterFloat* const& midAttackParam = midParameters.attack;
+    juce::AudioParameterFloat* const& midReleaseParam = midParameters.release;
+    juce::AudioParameterFloat* const& midSideChainFrequencyParam = midParameters.sideChainFrequency;
+    juce::AudioParameterBool* const& midClippingParam = midParameters.clipping;
+    juce::AudioParameterFloat* const& midDryWetParam = midParameters.dryWet;
+    juce::AudioParameterBool* const& midAutoGainParam = midParameters.autoGain;
+
+    juce::AudioParameterFloat* const& sideWidthParam = sideParameters.width;
+    juce::AudioParameterFloat* const& sideThreshParam = sideParameters.thresh;
+    juce::AudioParameterFloat* const& sideCeilingParam = sideParameters.ceiling;
+    juce::AudioParameterFloat* const& sideAttackParam = sideParameters.attack;
+    juce::AudioParameterFloat* const& sideReleaseParam = sideParameters.release;
+    juce::AudioParameterFloat* const& sideSideChainFrequencyParam = sideParameters.sideChainFrequency;
+    juce::AudioParameterBool* const& sideClippingParam = sideParameters.clipping;
+    juce::AudioParameterFloat* const& sideDryWetParam = sideParameters.dryWet;
+    juce::AudioParameterBool* const& sideAutoGainParam = sideParameters.autoGain;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };
