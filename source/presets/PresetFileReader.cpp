@@ -46,7 +46,7 @@ namespace
             const int number;
         } descriptor { open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) };
 
-        struct stat status {};
+        struct stat status = {};
 
         if (descriptor.number < 0 || fstat (descriptor.number, &status) != 0 || ! S_ISREG (status.st_mode)
             || status.st_size > maximumSize)
