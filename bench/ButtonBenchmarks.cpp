@@ -14,7 +14,7 @@ namespace
     using MakeButton = std::function<std::unique_ptr<juce::Button> (juce::AudioProcessorValueTreeState&)>;
 
     void paintButton (benchmark::State& state, const MakeButton& make, int width, int height, bool on,
-                      juce::Button::ButtonState mouse)
+        juce::Button::ButtonState mouse)
     {
         PluginProcessor processor;
         auto button = make (processor.valueTreeState);
@@ -34,8 +34,7 @@ namespace
 
     MakeButton toggle (const juce::String& parameterId, int style)
     {
-        return [parameterId, style] (juce::AudioProcessorValueTreeState& state)
-        { return std::make_unique<ImageToggleButton> (state, parameterId, style); };
+        return [parameterId, style] (juce::AudioProcessorValueTreeState& state) { return std::make_unique<ImageToggleButton> (state, parameterId, style); };
     }
 
     MakeButton pressButton (int type)

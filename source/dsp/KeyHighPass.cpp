@@ -60,8 +60,7 @@ void KeyHighPass::reset() noexcept
 bool KeyHighPass::processPair (KeyHighPass& first, const float* firstInput, float* firstOutput, KeyHighPass& second, const float* secondInput,
     float* secondOutput, size_t numSamples, const keyhighpasskernels::Kernels& kernels) noexcept
 {
-    const auto kernelFilter = [] (const KeyHighPass& filter) noexcept
-    {
+    const auto kernelFilter = [] (const KeyHighPass& filter) noexcept {
         return keyhighpasskernels::Filter { filter.b0, -filter.a1, -filter.a2, filter.stepB1, filter.stepB2, filter.twoStepA11,
             filter.twoStepA12, filter.twoStepA21, filter.twoStepA22, filter.twoStepFirstInput1, filter.twoStepFirstInput2,
             filter.state1, filter.state2 };

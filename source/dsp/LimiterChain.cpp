@@ -253,8 +253,7 @@ void LimiterChain::processMidSide (const Unit& mid, const Unit& side, juce::dsp:
     auto midAndSide = workChannelPair (workBuffer, midChannel, numSamples);
     auto midAndSideKeys = workChannelPair (workBuffer, firstKeyChannel, numSamples);
 
-    const auto encode = [numSamples] (const juce::dsp::AudioBlock<float>& stereo, float* sum, float* difference)
-    {
+    const auto encode = [numSamples] (const juce::dsp::AudioBlock<float>& stereo, float* sum, float* difference) {
         const auto* left = stereo.getChannelPointer (0);
         const auto* right = stereo.getChannelPointer (1);
 

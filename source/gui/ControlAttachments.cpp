@@ -2,70 +2,67 @@
 
 namespace
 {
-// The parameter's mapping for a slider range that may have other ends: each call moves the copy's ends to those the
-// slider passes, so the range's own functions stay shared and nothing is copied per call.
-juce::NormalisableRange<double> sliderRangeOf (const juce::RangedAudioParameter& parameter)
-{
-    auto range = parameter.getNormalisableRange();
-
-    auto from0to1 = [range] (double start, double end, double proportion) mutable
+    // The parameter's mapping for a slider range that may have other ends: each call moves the copy's ends to those the
+    // slider passes, so the range's own functions stay shared and nothing is copied per call.
+    juce::NormalisableRange<double> sliderRangeOf (const juce::RangedAudioParameter& parameter)
     {
-        range.start = (float) start;
-        range.end = (float) end;
-        return (double) range.convertFrom0to1 ((float) proportion);
-    };
+        auto range = parameter.getNormalisableRange();
 
-    auto to0to1 = [range] (double start, double end, double value) mutable
-    {
-        range.start = (float) start;
-        range.end = (float) end;
-        return (double) range.convertTo0to1 ((float) value);
-    };
+        auto from0to1 = [range] (double start, double end, double proportion) mutable {
+            range.start = (float) start;
+            range.end = (float) end;
+            return (double) range.convertFrom0to1 ((float) proportion);
+        };
 
-    auto snap = [range] (double start, double end, double value) mutable
-    {
-        range.start = (float) start;
-        range.end = (float) end;
-        return (double) range.snapToLegalValue ((float) value);
-    };
+        auto to0to1 = [range] (double start, double end, double value) mutable {
+            range.start = (float) start;
+            range.end = (float) end;
+            return (double) range.convertTo0to1 ((float) value);
+        };
 
-    juce::NormalisableRange<double> sliderRange { (double) range.start, (double) range.end, std::move (from0to1),
-                                                  std::move (to0to1), std::move (snap) };
-    sliderRange.interval = (double) range.interval;
-    sliderRange.skew = (double) range.skew;
-    sliderRange.symmetricSkew = range.symmetricSkew;
-    return sliderRange;
-}
+        auto snap = [range] (double start, double end, double value) mutable {
+            range.start = (float) start;
+            range.end = (float) end;
+            return (double) range.snapToLegalValue ((float) value);
+        };
 
-// A slider's own value, told to its listeners (the slider itself) at once. The framework's default posts a message
-// for every change, so that a control following automation would cost a message-loop round trip at every tick.
-class ImmediateValueSource : public juce::Value::ValueSource
-{
-public:
-    explicit ImmediateValueSource (const juce::var& initialValue)
-        : value (initialValue)
-    {
+        juce::NormalisableRange<double> sliderRange { (double) range.start, (double) range.end, std::move (from0to1),
+            std::move (to0to1), std::move (snap) };
+        sliderRange.interval = (double) range.interval;
+        sliderRange.skew = (double) range.skew;
+        sliderRange.symmetricSkew = range.symmetricSkew;
+        return sliderRange;
     }
 
-    juce::var getValue() const override { return value; }
-
-    void setValue (const juce::var& newValue) override
+    // A slider's own value, told to its listeners (the slider itself) at once. The framework's default posts a message
+    // for every change, so that a control following automation would cost a message-loop round trip at every tick.
+    class ImmediateValueSource : public juce::Value::ValueSource
     {
-        if (! newValue.equalsWithSameType (value))
+    public:
+        explicit ImmediateValueSource (const juce::var& initialValue)
+            : value (initialValue)
         {
-            value = newValue;
-            sendChangeMessage (true);
         }
-    }
 
-private:
-    juce::var value;
-};
+        juce::var getValue() const override { return value; }
+
+        void setValue (const juce::var& newValue) override
+        {
+            if (! newValue.equalsWithSameType (value))
+            {
+                value = newValue;
+                sendChangeMessage (true);
+            }
+        }
+
+    private:
+        juce::var value;
+    };
 } // namespace
 
 //==============================================================================
 SliderAttachment::SliderAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
-                                    juce::Slider& sliderToBind)
+    juce::Slider& sliderToBind)
     : PolledAttachment (state, parameterId)
     , slider (sliderToBind)
 {
@@ -75,8 +72,7 @@ SliderAttachment::SliderAttachment (juce::AudioProcessorValueTreeState& state, c
     slider.getValueObject().referTo (juce::Value (new ImmediateValueSource (slider.getValue())));
 
     auto& bound = *parameter;
-    slider.valueFromTextFunction = [&bound] (const juce::String& text)
-    { return (double) bound.convertFrom0to1 (bound.getValueForText (text)); };
+    slider.valueFromTextFunction = [&bound] (const juce::String& text) { return (double) bound.convertFrom0to1 (bound.getValueForText (text)); };
     slider.textFromValueFunction = [&bound] (double value) { return bound.getText (bound.convertTo0to1 ((float) value), 0); };
     slider.setDoubleClickReturnValue (true, (double) bound.convertFrom0to1 (bound.getDefaultValue()));
     slider.setNormalisableRange (sliderRangeOf (bound));
@@ -113,7 +109,7 @@ void SliderAttachment::sliderDragEnded (juce::Slider*)
 
 //==============================================================================
 ButtonAttachment::ButtonAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
-                                    juce::Button& buttonToBind)
+    juce::Button& buttonToBind)
     : PolledAttachment (state, parameterId)
     , button (buttonToBind)
 {
@@ -141,7 +137,7 @@ void ButtonAttachment::buttonClicked (juce::Button*)
 
 //==============================================================================
 ComboBoxAttachment::ComboBoxAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
-                                        juce::ComboBox& comboBoxToBind)
+    juce::ComboBox& comboBoxToBind)
     : PolledAttachment (state, parameterId)
     , comboBox (comboBoxToBind)
 {

@@ -42,7 +42,7 @@ class ComboBoxAttachment : public PolledAttachment
 {
 public:
     ComboBoxAttachment (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
-                        juce::ComboBox& comboBox);
+        juce::ComboBox& comboBox);
     ~ComboBoxAttachment() override;
 
 private:

@@ -3,9 +3,9 @@
 #include "gui/Palette.h"
 #include "gui/PolledAttachment.h"
 #include "gui/SpectrumAnalyzer.h"
-#include "gui/VerticalSlider.h"
 #include "gui/TextLine.h"
 #include "gui/VUMeter.h"
+#include "gui/VerticalSlider.h"
 #include "presets/DeletePresetOverlay.h"
 #include "presets/PresetBox.h"
 #include "presets/PresetManager.h"
@@ -16,17 +16,17 @@
 
 namespace
 {
-const juce::Colour versionTextColour { 0xffd3d3d3 };
-constexpr int meterPeriodMilliseconds = 16;
+    const juce::Colour versionTextColour { 0xffd3d3d3 };
+    constexpr int meterPeriodMilliseconds = 16;
 
-// A box of fractions of an area's size, each product rounded.
-juce::Rectangle<int> fractionOf (juce::Rectangle<int> area, float x, float y, float width, float height)
-{
-    const auto w = (float) area.getWidth();
-    const auto h = (float) area.getHeight();
-    return { area.getX() + juce::roundToInt (x * w), area.getY() + juce::roundToInt (y * h),
-             juce::roundToInt (width * w), juce::roundToInt (height * h) };
-}
+    // A box of fractions of an area's size, each product rounded.
+    juce::Rectangle<int> fractionOf (juce::Rectangle<int> area, float x, float y, float width, float height)
+    {
+        const auto w = (float) area.getWidth();
+        const auto h = (float) area.getHeight();
+        return { area.getX() + juce::roundToInt (x * w), area.getY() + juce::roundToInt (y * h),
+            juce::roundToInt (width * w), juce::roundToInt (height * h) };
+    }
 } // namespace
 
 //==============================================================================
@@ -54,12 +54,12 @@ void CorvanEffectBaseGUI::TopPanel::paint (juce::Graphics& g)
     {
         g.setColour (juce::Colours::white);
         drawTextOnLine (g, "Oversampling:", fractionOf (area, 0.85f, 0.5f, 0.1f, 0.1f),
-                        juce::Justification::centredRight);
+            juce::Justification::centredRight);
     }
 
     g.setColour (versionTextColour);
     drawTextOnLine (g, processor.getVersionString(), fractionOf (area, 0.01f, 0.5f, 0.2f, 0.1f),
-                    juce::Justification::centredLeft);
+        juce::Justification::centredLeft);
 }
 
 void CorvanEffectBaseGUI::TopPanel::resized()

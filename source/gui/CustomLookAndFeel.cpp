@@ -8,15 +8,15 @@
 
 namespace
 {
-const juce::Colour buttonColour { 0xff424450 };
-const juce::Colour pressedButtonColour { 0xb2424450 };
-const juce::Colour menuBackgroundColour = juce::Colours::black.withAlpha ((juce::uint8) 0xd9);
-const juce::Colour menuHighlightColour = juce::Colour (0xff808080).withAlpha ((juce::uint8) 0x4c);
+    const juce::Colour buttonColour { 0xff424450 };
+    const juce::Colour pressedButtonColour { 0xb2424450 };
+    const juce::Colour menuBackgroundColour = juce::Colours::black.withAlpha ((juce::uint8) 0xd9);
+    const juce::Colour menuHighlightColour = juce::Colour (0xff808080).withAlpha ((juce::uint8) 0x4c);
 
-constexpr float cornerSize = 5.0f;
-constexpr float largestButtonFontHeight = 16.0f;
-constexpr float menuItemFontHeight = 12.0f;
-constexpr float comboBoxFontHeight = 15.0f;
+    constexpr float cornerSize = 5.0f;
+    constexpr float largestButtonFontHeight = 16.0f;
+    constexpr float menuItemFontHeight = 12.0f;
+    constexpr float comboBoxFontHeight = 15.0f;
 } // namespace
 
 CustomLookAndFeel::CustomLookAndFeel()
@@ -31,7 +31,7 @@ CustomLookAndFeel::CustomLookAndFeel()
 CustomLookAndFeel::~CustomLookAndFeel() = default;
 
 void CustomLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&, bool,
-                                              bool shouldDrawButtonAsDown)
+    bool shouldDrawButtonAsDown)
 {
     g.setColour (shouldDrawButtonAsDown ? pressedButtonColour : buttonColour);
     g.fillRoundedRectangle (button.getLocalBounds().toFloat(), cornerSize);
@@ -50,8 +50,8 @@ void CustomLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, i
 }
 
 void CustomLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool, bool,
-                                           bool isHighlighted, bool, bool, const juce::String& text,
-                                           const juce::String&, const juce::Drawable*, const juce::Colour*)
+    bool isHighlighted, bool, bool, const juce::String& text,
+    const juce::String&, const juce::Drawable*, const juce::Colour*)
 {
     g.setFont (menuFont.withHeight (menuItemFontHeight));
     g.setColour (juce::Colours::white);

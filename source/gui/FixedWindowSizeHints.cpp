@@ -9,7 +9,7 @@
 
 void FixedWindowSizeHints::apply (juce::Component& editor)
 {
-   #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
     auto* peer = editor.getPeer();
 
     if (peer == nullptr || (peer->getStyleFlags() & juce::ComponentPeer::windowHasTitleBar) != 0)
@@ -34,7 +34,7 @@ void FixedWindowSizeHints::apply (juce::Component& editor)
         x11->xSetWMNormalHints (display, window, hints);
         x11->xFree (hints);
     }
-   #else
+#else
     juce::ignoreUnused (editor);
-   #endif
+#endif
 }

@@ -2,7 +2,7 @@
 
 namespace juce
 {
-class Component;
+    class Component;
 }
 
 // Tells an embedding host the editor's window cannot change size: sets the minimum and maximum size hints of the

@@ -4,11 +4,11 @@
 
 namespace
 {
-constexpr float markerWidth = 2.0f, lineThickness = 1.0f;
+    constexpr float markerWidth = 2.0f, lineThickness = 1.0f;
 } // namespace
 
 HorizontalThresholdSlider::HorizontalThresholdSlider (juce::AudioProcessorValueTreeState& state,
-                                                      const juce::String& parameterId)
+    const juce::String& parameterId)
 {
     attachment = bindTo (state, parameterId, juce::Slider::LinearHorizontal, thresholdSliderLookAndFeel);
 }
@@ -19,10 +19,10 @@ HorizontalThresholdSlider::~HorizontalThresholdSlider()
 }
 
 void HorizontalThresholdSlider::ThresholdSliderLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int, int, int,
-                                                                                   int height, float sliderPos,
-                                                                                   float, float,
-                                                                                   juce::Slider::SliderStyle,
-                                                                                   juce::Slider&)
+    int height, float sliderPos,
+    float, float,
+    juce::Slider::SliderStyle,
+    juce::Slider&)
 {
     g.setColour (palette::accent);
     g.drawRect (juce::Rectangle<float> ((float) (int) sliderPos, 0.0f, markerWidth, (float) height), lineThickness);

@@ -4,10 +4,10 @@
 
 namespace
 {
-const juce::Colour barColour { 0xffffffff };
+    const juce::Colour barColour { 0xffffffff };
 
-// Share of the height each channel's track takes; the second one starts at 1 - trackShare.
-constexpr float trackShare = 0.4f;
+    // Share of the height each channel's track takes; the second one starts at 1 - trackShare.
+    constexpr float trackShare = 0.4f;
 } // namespace
 
 void HorizontalVUMeter::paint (juce::Graphics& g)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/VUMeter.h"
 #include "gui/DecibelScale.h"
+#include "gui/VUMeter.h"
 
 // The level meter laid on its side: a white bar per channel growing from the left over a dark track,
 // left channel on top, right channel below, the middle fifth of the height left clear.

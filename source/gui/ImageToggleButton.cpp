@@ -15,18 +15,18 @@ namespace
 
         if (style == ImageToggleButton::largeStyle)
             return { load (BinaryData::toggle_02_png, BinaryData::toggle_02_pngSize),
-                     load (BinaryData::toggle_01_png, BinaryData::toggle_01_pngSize) };
+                load (BinaryData::toggle_01_png, BinaryData::toggle_01_pngSize) };
 
         if (style == ImageToggleButton::smallStyle)
             return { load (BinaryData::smallToggleOff_png, BinaryData::smallToggleOff_pngSize),
-                     load (BinaryData::smallToggleOn_png, BinaryData::smallToggleOn_pngSize) };
+                load (BinaryData::smallToggleOn_png, BinaryData::smallToggleOn_pngSize) };
 
         return {};
     }
 }
 
 ImageToggleButton::ImageToggleButton (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
-                                      int imageStyle)
+    int imageStyle)
     : juce::DrawableButton ("imageToggleButton", juce::DrawableButton::ImageStretched)
 {
     const auto images = imagesOfStyle (imageStyle);

@@ -9,8 +9,8 @@
 
 namespace
 {
-// Share of the level meter's height that each threshold marker covers, over one channel's bar.
-constexpr float markerShareOfMeter = 0.4f;
+    // Share of the level meter's height that each threshold marker covers, over one channel's bar.
+    constexpr float markerShareOfMeter = 0.4f;
 } // namespace
 
 const char* LimiterGUI::prefixOf (int sectionNumber)
@@ -21,7 +21,7 @@ const char* LimiterGUI::prefixOf (int sectionNumber)
 }
 
 LimiterGUI::LimiterGUI (juce::AudioProcessorValueTreeState& state, int sectionNumber,
-                        const std::atomic<float>& leftLevel, const std::atomic<float>& rightLevel)
+    const std::atomic<float>& leftLevel, const std::atomic<float>& rightLevel)
     : levelMeter (leftLevel, rightLevel)
 {
     using namespace ParameterIds;
@@ -43,11 +43,11 @@ LimiterGUI::LimiterGUI (juce::AudioProcessorValueTreeState& state, int sectionNu
 
     // Bottom to top: the markers lie over the meter and take its mouse input.
     for (auto* child : std::initializer_list<juce::Component*> { threshKnob.get(), ceilingKnob.get(), attackKnob.get(),
-                                                                 releaseKnob.get(), widthKnob.get(), dryWetKnob.get(),
-                                                                 clippingButton.get(), autoGainButton.get(),
-                                                                 sideChainFrequencySlider.get(), thresholdSlider.get(),
-                                                                 &levelMeter, meterThresholdTop.get(),
-                                                                 meterThresholdBottom.get() })
+             releaseKnob.get(), widthKnob.get(), dryWetKnob.get(),
+             clippingButton.get(), autoGainButton.get(),
+             sideChainFrequencySlider.get(), thresholdSlider.get(),
+             &levelMeter, meterThresholdTop.get(),
+             meterThresholdBottom.get() })
         addAndMakeVisible (child);
 }
 

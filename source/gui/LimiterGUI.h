@@ -20,7 +20,7 @@ struct LimiterGUI : public juce::Component
     // Section 0 binds the "stereo" parameters, 1 the "mid" ones and 2 the "side" ones; the levels are those the
     // section's meter shows and must outlive it.
     LimiterGUI (juce::AudioProcessorValueTreeState& state, int sectionNumber, const std::atomic<float>& leftLevel,
-                const std::atomic<float>& rightLevel);
+        const std::atomic<float>& rightLevel);
     ~LimiterGUI() override;
 
     void resized() override;

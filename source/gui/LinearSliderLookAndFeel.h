@@ -8,8 +8,8 @@
 struct LinearSliderLookAndFeel : public juce::LookAndFeel_V4
 {
     void drawLinearSlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                           float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
-                           juce::Slider& slider) override
+        float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
+        juce::Slider& slider) override
     {
         drawLinearSliderThumb (g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style, slider);
     }

@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr float boxCornerSize = 5.0f;
+    constexpr float boxCornerSize = 5.0f;
 } // namespace
 
 LufsMeter::LufsMeter (const std::atomic<float>& loudness, std::atomic<bool>& resetRequest)
@@ -32,7 +32,7 @@ void LufsMeter::paint (juce::Graphics& g)
     g.setColour (palette::meterReading);
     g.setFont (customLookAndFeel.getPopupMenuFont());
     g.drawText (text, juce::Rectangle<int> (0, 0, getWidth(), getHeight() / 2).toFloat(),
-                juce::Justification::centredBottom, true);
+        juce::Justification::centredBottom, true);
 }
 
 void LufsMeter::resized()

@@ -16,64 +16,64 @@
 
 namespace
 {
-constexpr int editorWidth = 1250;
-constexpr int editorHeight = 375;
-constexpr int timerPeriodMilliseconds = 16;
+    constexpr int editorWidth = 1250;
+    constexpr int editorHeight = 375;
+    constexpr int timerPeriodMilliseconds = 16;
 
-constexpr float labelFontHeight = 15.0f;
-constexpr float knobValueFontHeight = 13.0f;
-// The height of the line each painted text is centred on, as a share of the editor's height.
-constexpr float textLineHeight = 0.005f;
+    constexpr float labelFontHeight = 15.0f;
+    constexpr float knobValueFontHeight = 13.0f;
+    // The height of the line each painted text is centred on, as a share of the editor's height.
+    constexpr float textLineHeight = 0.005f;
 
-const juce::Colour knobValueColour { 0xffd2d2d2 };
+    const juce::Colour knobValueColour { 0xffd2d2d2 };
 
-// The bar's track: x, y, width and height as shares of the editor's size.
-constexpr float trackX = 0.325f, trackY = 0.425f, trackWidth = 0.24f, trackHeight = 0.05f;
+    // The bar's track: x, y, width and height as shares of the editor's size.
+    constexpr float trackX = 0.325f, trackY = 0.425f, trackWidth = 0.24f, trackHeight = 0.05f;
 
-struct PaintedText
-{
-    const char* text;
-    float x, y, width;
-};
+    struct PaintedText
+    {
+        const char* text;
+        float x, y, width;
+    };
 
-constexpr PaintedText labels[] = {
-    { "Thresh", 0.313f, 0.235f, 0.05f },
-    { "Gain Reduction", 0.425f, 0.52f, 0.06f },
-    { "Limiter", 0.55f, 0.235f, 0.1f },
-    { "Ceiling", 0.53f, 0.235f, 0.05f },
-    { "Clipping:", 0.47f, 0.845f, 0.09f },
-    { "Sidechain:", 0.645f, 0.845f, 0.09f },
-    { "Out:", 0.705f, 0.235f, 0.05f },
-    { "Limiter Style: ", 0.33f, 0.845f, 0.09f },
-};
+    constexpr PaintedText labels[] = {
+        { "Thresh", 0.313f, 0.235f, 0.05f },
+        { "Gain Reduction", 0.425f, 0.52f, 0.06f },
+        { "Limiter", 0.55f, 0.235f, 0.1f },
+        { "Ceiling", 0.53f, 0.235f, 0.05f },
+        { "Clipping:", 0.47f, 0.845f, 0.09f },
+        { "Sidechain:", 0.645f, 0.845f, 0.09f },
+        { "Out:", 0.705f, 0.235f, 0.05f },
+        { "Limiter Style: ", 0.33f, 0.845f, 0.09f },
+    };
 
-// Where a section's values go: in the read-out row beside the labels, and small under the two big knobs.
-constexpr PaintedText ceilingValue { nullptr, 0.477f, 0.27f, 0.15f };
-constexpr PaintedText thresholdValue { nullptr, 0.312f, 0.27f, 0.05f };
-constexpr PaintedText sectionTitle { nullptr, 0.59f, 0.235f, 0.1f };
-constexpr PaintedText clippingState { nullptr, 0.51f, 0.845f, 0.15f };
-constexpr PaintedText thresholdKnobValue { nullptr, 0.117f, 0.49f, 0.05f };
-constexpr PaintedText ceilingKnobValue { nullptr, 0.161f, 0.49f, 0.15f };
+    // Where a section's values go: in the read-out row beside the labels, and small under the two big knobs.
+    constexpr PaintedText ceilingValue { nullptr, 0.477f, 0.27f, 0.15f };
+    constexpr PaintedText thresholdValue { nullptr, 0.312f, 0.27f, 0.05f };
+    constexpr PaintedText sectionTitle { nullptr, 0.59f, 0.235f, 0.1f };
+    constexpr PaintedText clippingState { nullptr, 0.51f, 0.845f, 0.15f };
+    constexpr PaintedText thresholdKnobValue { nullptr, 0.117f, 0.49f, 0.05f };
+    constexpr PaintedText ceilingKnobValue { nullptr, 0.161f, 0.49f, 0.15f };
 
-const char* const sectionTitles[] = { "Stereo", "Mid", "Side" };
+    const char* const sectionTitles[] = { "Stereo", "Mid", "Side" };
 
-// The line a painted text is centred on, in an editor of the given size.
-juce::Rectangle<int> lineOf (const PaintedText& text, juce::Rectangle<int> editorBounds)
-{
-    const auto w = (float) editorBounds.getWidth();
-    const auto h = (float) editorBounds.getHeight();
-    return { juce::roundToInt (text.x * w), juce::roundToInt (text.y * h), juce::roundToInt (text.width * w),
-             juce::roundToInt (textLineHeight * h) };
-}
+    // The line a painted text is centred on, in an editor of the given size.
+    juce::Rectangle<int> lineOf (const PaintedText& text, juce::Rectangle<int> editorBounds)
+    {
+        const auto w = (float) editorBounds.getWidth();
+        const auto h = (float) editorBounds.getHeight();
+        return { juce::roundToInt (text.x * w), juce::roundToInt (text.y * h), juce::roundToInt (text.width * w),
+            juce::roundToInt (textLineHeight * h) };
+    }
 } // namespace
 
 juce::StringArray PluginEditor::listenedParameterIds()
 {
     using namespace ParameterIds;
     return { midSideMode, midSideProcess, section (stereoPrefix, threshSuffix), section (sidePrefix, threshSuffix),
-             section (midPrefix, threshSuffix), section (stereoPrefix, ceilingSuffix), section (sidePrefix, ceilingSuffix),
-             section (midPrefix, ceilingSuffix), section (stereoPrefix, clippingSuffix), section (midPrefix, clippingSuffix),
-             section (sidePrefix, clippingSuffix) };
+        section (midPrefix, threshSuffix), section (stereoPrefix, ceilingSuffix), section (sidePrefix, ceilingSuffix),
+        section (midPrefix, ceilingSuffix), section (stereoPrefix, clippingSuffix), section (midPrefix, clippingSuffix),
+        section (sidePrefix, clippingSuffix) };
 }
 
 PluginEditor::PluginEditor (PluginProcessor& limiterProcessor)
@@ -100,8 +100,8 @@ PluginEditor::PluginEditor (PluginProcessor& limiterProcessor)
 
     // Built after every look-and-feel of the editor: its typeface is the default one the editor's texts use.
     mainPanel.analyzer = std::make_unique<SpectrumAnalyzer> (limiterProcessor.inputAnalyzerFifo,
-                                                             limiterProcessor.outputAnalyzerFifo,
-                                                             limiterProcessor.currentSampleRate);
+        limiterProcessor.outputAnalyzerFifo,
+        limiterProcessor.currentSampleRate);
     mainPanel.addAndMakeVisible (*mainPanel.analyzer);
 
     addAndMakeVisible (lufsMeter);
@@ -152,7 +152,7 @@ void PluginEditor::showSelectedSection()
         section->setVisible (false);
 
     const auto index = sectionFor (valueTreeState.getRawParameterValue (ParameterIds::midSideMode)->load(),
-                                   valueTreeState.getRawParameterValue (ParameterIds::midSideProcess)->load());
+        valueTreeState.getRawParameterValue (ParameterIds::midSideProcess)->load());
     mainPanel.setBackground (*backgrounds[index]);
     shownSection = sections[index];
     shownSection->setVisible (true);
@@ -239,8 +239,8 @@ juce::Rectangle<int> PluginEditor::getGainReductionTrack() const
 PluginEditor::SectionTexts PluginEditor::readSectionTexts (const LimiterGUI& section)
 {
     return { section.ceilingKnob->getTextFromValue (section.ceilingKnob->getValue()),
-             section.threshKnob->getTextFromValue (section.threshKnob->getValue()),
-             section.clippingButton->getToggleState() ? "Enabled" : "Disabled" };
+        section.threshKnob->getTextFromValue (section.threshKnob->getValue()),
+        section.clippingButton->getToggleState() ? "Enabled" : "Disabled" };
 }
 
 void PluginEditor::paintOverChildren (juce::Graphics& g)

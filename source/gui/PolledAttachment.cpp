@@ -5,12 +5,12 @@
 
 namespace
 {
-// Every live attachment of the process, of all plug-in instances; each tick serves those of its own state.
-std::vector<PolledAttachment*>& liveAttachments()
-{
-    static std::vector<PolledAttachment*> attachments;
-    return attachments;
-}
+    // Every live attachment of the process, of all plug-in instances; each tick serves those of its own state.
+    std::vector<PolledAttachment*>& liveAttachments()
+    {
+        static std::vector<PolledAttachment*> attachments;
+        return attachments;
+    }
 } // namespace
 
 PolledAttachment::PolledAttachment (juce::AudioProcessorValueTreeState& stateToUse, const juce::String& parameterId)

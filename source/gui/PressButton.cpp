@@ -28,12 +28,12 @@ namespace
     {
         if (type == PressButton::nextType)
             return { embeddedImage (BinaryData::nextPreset_png, BinaryData::nextPreset_pngSize),
-                     embeddedImage (BinaryData::nextPresetOver_png, BinaryData::nextPresetOver_pngSize),
-                     embeddedImage (BinaryData::nextPreset_png, BinaryData::nextPreset_pngSize) };
+                embeddedImage (BinaryData::nextPresetOver_png, BinaryData::nextPresetOver_pngSize),
+                embeddedImage (BinaryData::nextPreset_png, BinaryData::nextPreset_pngSize) };
 
         return { embeddedImage (BinaryData::prevPreset_png, BinaryData::prevPreset_pngSize),
-                 embeddedImage (BinaryData::prevPresetOver_png, BinaryData::prevPresetOver_pngSize),
-                 embeddedImage (BinaryData::prevPreset_png, BinaryData::prevPreset_pngSize) };
+            embeddedImage (BinaryData::prevPresetOver_png, BinaryData::prevPresetOver_pngSize),
+            embeddedImage (BinaryData::prevPreset_png, BinaryData::prevPreset_pngSize) };
     }
 
     std::unique_ptr<juce::Drawable> icon (const char* data, int size)
@@ -43,12 +43,12 @@ namespace
 }
 
 PressButton::PressButton (int type)
-    : juce::DrawableButton ("nonToggleButton", juce::DrawableButton::ImageStretched),
-      font (juce::Typeface::createSystemTypefaceFor (BinaryData::Myriad_Pro_Light_ttf,
-                                                     (size_t) BinaryData::Myriad_Pro_Light_ttfSize)),
-      borderColour (juce::Colours::black),
-      fillColours { palette::buttonFace, palette::buttonFaceOver, palette::buttonFaceDown },
-      textColours { juce::Colours::white, palette::softText, palette::buttonTextDown }
+    : juce::DrawableButton ("nonToggleButton", juce::DrawableButton::ImageStretched)
+    , font (juce::Typeface::createSystemTypefaceFor (BinaryData::Myriad_Pro_Light_ttf,
+          (size_t) BinaryData::Myriad_Pro_Light_ttfSize))
+    , borderColour (juce::Colours::black)
+    , fillColours { palette::buttonFace, palette::buttonFaceOver, palette::buttonFaceDown }
+    , textColours { juce::Colours::white, palette::softText, palette::buttonTextDown }
 {
     ImageSet images;
 

@@ -20,7 +20,7 @@ public:
     struct RotaryLookAndFeel : public juce::LookAndFeel_V4
     {
         void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height, float sliderPosProportional,
-                               float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
+            float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
 
         ScaledFilmstrip filmstrip;
         bool showValueText = false;

@@ -2,8 +2,8 @@
 
 namespace
 {
-// Rows of physical pixels drawn at a time.
-constexpr int bandHeight = 32;
+    // Rows of physical pixels drawn at a time.
+    constexpr int bandHeight = 32;
 } // namespace
 
 ScaledBackground::ScaledBackground (juce::Image pictureToDraw)
@@ -12,7 +12,8 @@ ScaledBackground::ScaledBackground (juce::Image pictureToDraw)
 }
 
 ScaledBackground::ScaledBackground (const void* pngData, int pngSize)
-    : data (pngData), dataSize (pngSize)
+    : data (pngData)
+    , dataSize (pngSize)
 {
 }
 
@@ -41,7 +42,7 @@ void ScaledBackground::draw (juce::Graphics& g, int width, int height)
 
         if (g.clipRegionIntersects (band.toFloat().transformedBy (toArea).getSmallestIntegerContainer()))
             g.drawImageTransformed (scaled.getClippedImage (band),
-                                    juce::AffineTransform::translation (0.0f, (float) top).followedBy (toArea));
+                juce::AffineTransform::translation (0.0f, (float) top).followedBy (toArea));
     }
 }
 
@@ -60,7 +61,7 @@ void ScaledBackground::rescale (int pixelWidth, int pixelHeight)
     // instances, take the scaled copy from the image cache for as long as it keeps it.
     const auto cacheKey = data == nullptr ? 0
                                           : (juce::String ("ScaledBackground ") + juce::String::toHexString ((juce::pointer_sized_int) data)
-                                             + " " + juce::String (pixelWidth) + "x" + juce::String (pixelHeight))
+                                              + " " + juce::String (pixelWidth) + "x" + juce::String (pixelHeight))
                                                 .hashCode64();
 
     if (cacheKey != 0)
@@ -83,7 +84,7 @@ void ScaledBackground::rescale (int pixelWidth, int pixelHeight)
     {
         juce::Graphics g (scaled);
         g.drawImage (source, juce::Rectangle<float> ((float) pixelWidth, (float) pixelHeight),
-                     juce::RectanglePlacement::stretchToFit, false);
+            juce::RectanglePlacement::stretchToFit, false);
     }
 
     if (cacheKey != 0)

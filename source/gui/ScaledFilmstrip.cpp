@@ -35,7 +35,7 @@ void ScaledFilmstrip::drawFrame (juce::Graphics& g, int frame, int width, int he
 
     if (scaled.isValid())
         g.drawImageTransformed (scaled, juce::AffineTransform::scale ((float) width / (float) pixelWidth,
-                                                                      (float) height / (float) pixelHeight));
+                                            (float) height / (float) pixelHeight));
 }
 
 juce::Image ScaledFilmstrip::scaleFrame (int frame, int pixelWidth, int pixelHeight) const

@@ -9,8 +9,8 @@ SliderBase::SliderBase()
 }
 
 std::unique_ptr<SliderAttachment> SliderBase::bindTo (juce::AudioProcessorValueTreeState& state,
-                                                     const juce::String& parameterId, SliderStyle style,
-                                                     juce::LookAndFeel& look)
+    const juce::String& parameterId, SliderStyle style,
+    juce::LookAndFeel& look)
 {
     setSliderStyle (style);
     setTextBoxStyle (NoTextBox, true, 0, 0);

@@ -27,7 +27,7 @@ protected:
     // first, so that the attachment meets the slider as it is drawn, then the attachment, then the look-and-feel.
     // The subclass keeps both and detaches the look-and-feel in its destructor.
     std::unique_ptr<SliderAttachment> bindTo (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId,
-                                              SliderStyle style, juce::LookAndFeel& look);
+        SliderStyle style, juce::LookAndFeel& look);
 
 private:
     void startedDragging() override;

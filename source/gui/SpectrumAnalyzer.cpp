@@ -6,22 +6,22 @@
 
 namespace
 {
-constexpr int refreshRateHz = 60;
-// Ticks between questions to the window system whether the analyser's window is minimised.
-constexpr int ticksPerMinimisedQuery = refreshRateHz / 4;
-constexpr float traceThickness = 1.0f;
-constexpr float cornerRadius = 10.0f;
+    constexpr int refreshRateHz = 60;
+    // Ticks between questions to the window system whether the analyser's window is minimised.
+    constexpr int ticksPerMinimisedQuery = refreshRateHz / 4;
+    constexpr float traceThickness = 1.0f;
+    constexpr float cornerRadius = 10.0f;
 
-// The plot's margins in the analyser, and the trace's inset in the plot, in logical pixels.
-constexpr float plotLeftMargin = 45.0f, plotTopMargin = 12.0f, plotRightMargin = 32.0f, plotBottomMargin = 2.0f;
-constexpr float traceInset = 4.0f;
+    // The plot's margins in the analyser, and the trace's inset in the plot, in logical pixels.
+    constexpr float plotLeftMargin = 45.0f, plotTopMargin = 12.0f, plotRightMargin = 32.0f, plotBottomMargin = 2.0f;
+    constexpr float traceInset = 4.0f;
 
-// The traces sit this far above the trace area, to line up with the scale in the artwork behind them.
-constexpr float traceRaise = 7.0f;
+    // The traces sit this far above the trace area, to line up with the scale in the artwork behind them.
+    constexpr float traceRaise = 7.0f;
 } // namespace
 
 SpectrumAnalyzer::SpectrumAnalyzer (SampleBlockFifo& inputFifo, SampleBlockFifo& outputFifo,
-                                    const std::atomic<double>& hostSampleRate)
+    const std::atomic<double>& hostSampleRate)
     : sampleRate (hostSampleRate)
     , inputChannel (inputFifo)
     , outputChannel (outputFifo)
@@ -70,7 +70,7 @@ DecibelScale SpectrumAnalyzer::getDecibelScale() const
     const auto area = getTraceArea().toFloat();
     const auto shift = (float) (area / scale).getSmallestIntegerContainer().getY() - traceRaise;
     return DecibelScale::through (0.0f, area.getY() / scale + shift, SpectrumChannel::floorDecibels,
-                                  area.getHeight() / scale + shift);
+        area.getHeight() / scale + shift);
 }
 
 juce::Rectangle<int> SpectrumAnalyzer::getTraceClip() const
@@ -109,7 +109,7 @@ void SpectrumAnalyzer::paint (juce::Graphics& g)
     g.reduceClipRegion (getTraceClip());
 
     for (const auto& [channel, colour] : { std::pair { &inputChannel, palette::inputTrace },
-                                           std::pair { &outputChannel, palette::outputTrace } })
+             std::pair { &outputChannel, palette::outputTrace } })
     {
         auto path = channel->getLatestPath().createPathWithRoundedCorners (cornerRadius);
         path.applyTransform (toLogical);

@@ -41,7 +41,7 @@ bool SpectrumChannel::update (juce::Rectangle<float> traceArea, double sampleRat
 
     if (madeFrame)
         SpectrumPathMaker::makePath (latestPath, frameMaker.getFrameDecibels(), traceArea,
-                                     (float) (sampleRate / frameMaker.getFftSize()), floorDecibels);
+            (float) (sampleRate / frameMaker.getFftSize()), floorDecibels);
 
     return madeFrame;
 }

@@ -6,16 +6,16 @@
 
 namespace
 {
-float decibelsToPower (float decibels)
-{
-    return std::pow (10.0f, decibels / 10.0f);
-}
+    float decibelsToPower (float decibels)
+    {
+        return std::pow (10.0f, decibels / 10.0f);
+    }
 
-const float riseFactor = decibelsToPower (SpectrumFrameMaker::riseLimitDecibels);
-const float fallFactor = decibelsToPower (-SpectrumFrameMaker::fallLimitDecibels);
+    const float riseFactor = decibelsToPower (SpectrumFrameMaker::riseLimitDecibels);
+    const float fallFactor = decibelsToPower (-SpectrumFrameMaker::fallLimitDecibels);
 
-// Caps a measured power so that a rise from it can never overflow to infinity and stick there.
-const float largestPower = std::numeric_limits<float>::max() / riseFactor;
+    // Caps a measured power so that a rise from it can never overflow to infinity and stick there.
+    const float largestPower = std::numeric_limits<float>::max() / riseFactor;
 } // namespace
 
 SpectrumFrameMaker::SpectrumFrameMaker (int order, float floorDecibels)
@@ -68,6 +68,6 @@ void SpectrumFrameMaker::makeFrame (const juce::AudioBuffer<float>& window)
 const std::vector<float>& SpectrumFrameMaker::getFrameDecibels()
 {
     std::transform (smoothedPowers.begin(), smoothedPowers.end(), frameDecibels.begin(),
-                    [] (float power) { return 10.0f * std::log10 (power); });
+        [] (float power) { return 10.0f * std::log10 (power); });
     return frameDecibels;
 }

@@ -4,58 +4,58 @@
 
 namespace
 {
-constexpr float log10OfLowestFrequency = 1.30103f; // 20 Hz
-constexpr float decadesShown = 3.0f; // up to 20 kHz
+    constexpr float log10OfLowestFrequency = 1.30103f; // 20 Hz
+    constexpr float decadesShown = 3.0f; // up to 20 kHz
 
-// The points of one pixel column, in the order the bins give them: the line enters at the first, reaches the
-// column's highest and lowest and leaves from the last, so these four draw what all of them draw.
-class ColumnPoints
-{
-public:
-    bool isEmpty() const noexcept { return count == 0; }
-    float getX() const noexcept { return first.x; }
-
-    void add (juce::Point<float> point, int order) noexcept
+    // The points of one pixel column, in the order the bins give them: the line enters at the first, reaches the
+    // column's highest and lowest and leaves from the last, so these four draw what all of them draw.
+    class ColumnPoints
     {
-        if (count++ == 0)
+    public:
+        bool isEmpty() const noexcept { return count == 0; }
+        float getX() const noexcept { return first.x; }
+
+        void add (juce::Point<float> point, int order) noexcept
         {
-            first = highest = lowest = last = point;
-            highestOrder = lowestOrder = order;
-            return;
+            if (count++ == 0)
+            {
+                first = highest = lowest = last = point;
+                highestOrder = lowestOrder = order;
+                return;
+            }
+
+            if (point.y < highest.y)
+            {
+                highest = point;
+                highestOrder = order;
+            }
+
+            if (point.y > lowest.y)
+            {
+                lowest = point;
+                lowestOrder = order;
+            }
+
+            last = point;
         }
 
-        if (point.y < highest.y)
+        void appendTo (juce::Path& path) const
         {
-            highest = point;
-            highestOrder = order;
+            const auto& [between1, between2] = highestOrder < lowestOrder ? std::pair { highest, lowest } : std::pair { lowest, highest };
+
+            for (const auto& point : { first, between1, between2, last })
+                if (point != path.getCurrentPosition())
+                    path.lineTo (point);
         }
 
-        if (point.y > lowest.y)
-        {
-            lowest = point;
-            lowestOrder = order;
-        }
-
-        last = point;
-    }
-
-    void appendTo (juce::Path& path) const
-    {
-        const auto& [between1, between2] = highestOrder < lowestOrder ? std::pair { highest, lowest } : std::pair { lowest, highest };
-
-        for (const auto& point : { first, between1, between2, last })
-            if (point != path.getCurrentPosition())
-                path.lineTo (point);
-    }
-
-private:
-    juce::Point<float> first, highest, lowest, last;
-    int highestOrder = 0, lowestOrder = 0, count = 0;
-};
+    private:
+        juce::Point<float> first, highest, lowest, last;
+        int highestOrder = 0, lowestOrder = 0, count = 0;
+    };
 } // namespace
 
 void SpectrumPathMaker::makePath (juce::Path& path, const std::vector<float>& frameDecibels,
-                                  juce::Rectangle<float> area, float binWidth, float floorDecibels)
+    juce::Rectangle<float> area, float binWidth, float floorDecibels)
 {
     const auto width = area.getWidth();
     const auto height = area.getHeight();

@@ -14,5 +14,5 @@ public:
     // left out. Of the bins that fall in one pixel column only the first, the highest, the lowest and the last are
     // kept, in their order: they draw what all of them would, with a few hundred points instead of 513.
     static void makePath (juce::Path& path, const std::vector<float>& frameDecibels, juce::Rectangle<float> area,
-                          float binWidth, float floorDecibels);
+        float binWidth, float floorDecibels);
 };

@@ -15,7 +15,7 @@ inline juce::Rectangle<int> textBoxOnLine (juce::Rectangle<int> line, float font
 
 // Draws a one-line text centred on the line's box, in the current font.
 inline void drawTextOnLine (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> line,
-                            juce::Justification justification)
+    juce::Justification justification)
 {
     g.drawFittedText (text, textBoxOnLine (line, g.getCurrentFont().getHeight()), justification, 1);
 }

@@ -4,14 +4,14 @@
 
 namespace
 {
-constexpr float fontHeight = 15.0f;
-constexpr int maximumTypedLength = 5;
-const char* const typedCharacters = "1234567890.";
+    constexpr float fontHeight = 15.0f;
+    constexpr int maximumTypedLength = 5;
+    const char* const typedCharacters = "1234567890.";
 
-constexpr int popupWidth = 100, popupHeight = 25;
-constexpr int popupGap = 5;
-// Share of the pop-up's height below the slider that stays empty.
-constexpr float popupEmptyRatio = 0.55f;
+    constexpr int popupWidth = 100, popupHeight = 25;
+    constexpr int popupGap = 5;
+    // Share of the pop-up's height below the slider that stays empty.
+    constexpr float popupEmptyRatio = 0.55f;
 } // namespace
 
 TextSlider::TextSlider (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
@@ -115,5 +115,5 @@ void TextSlider::placePopup()
     auto area = popup->getParentComponent()->getLocalArea (this, getLocalBounds());
     auto h = getHeight();
     popup->setBounds (area.getX() + (area.getWidth() - popupWidth) / 2 + popupOffsetX,
-                      area.getY() + h + (area.getHeight() - h) / 2 + popupGap, popupWidth, popupHeight);
+        area.getY() + h + (area.getHeight() - h) / 2 + popupGap, popupWidth, popupHeight);
 }

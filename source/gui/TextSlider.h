@@ -8,7 +8,7 @@
 // point) and shows a small slider on the same parameter just below it, on top of the plug-in editor; closing the
 // text applies it to the parameter.
 class TextSlider : public juce::Label
-                 , private juce::Slider::Listener
+    , private juce::Slider::Listener
 {
 public:
     TextSlider (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId);

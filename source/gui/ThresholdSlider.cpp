@@ -7,15 +7,15 @@
 
 namespace
 {
-// The margins keep the whole tag inside the component at both ends of the travel.
-constexpr int travelMargin = 8;
-constexpr float lineThickness = 1.0f, lineHeight = 2.0f;
-// The tag: a quarter of the width, 15 pixels tall, centred on the line, 2 pixels left of the middle.
-constexpr float tagLeftRatio = 0.375f, tagWidthRatio = 0.25f, tagShift = 2.0f;
-constexpr float tagHeight = 15.0f, tagCornerSize = 7.0f;
-constexpr float tagFontHeight = 11.0f;
-// Rows kept around the tag for its anti-aliased edges.
-constexpr int bandMargin = 2;
+    // The margins keep the whole tag inside the component at both ends of the travel.
+    constexpr int travelMargin = 8;
+    constexpr float lineThickness = 1.0f, lineHeight = 2.0f;
+    // The tag: a quarter of the width, 15 pixels tall, centred on the line, 2 pixels left of the middle.
+    constexpr float tagLeftRatio = 0.375f, tagWidthRatio = 0.25f, tagShift = 2.0f;
+    constexpr float tagHeight = 15.0f, tagCornerSize = 7.0f;
+    constexpr float tagFontHeight = 11.0f;
+    // Rows kept around the tag for its anti-aliased edges.
+    constexpr int bandMargin = 2;
 } // namespace
 
 ThresholdSlider::ThresholdSlider (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
@@ -41,8 +41,8 @@ juce::Rectangle<int> ThresholdSlider::getLineBand()
 }
 
 void ThresholdSlider::ThresholdSliderLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int, int, int width, int,
-                                                                         float sliderPos, float, float,
-                                                                         juce::Slider::SliderStyle, juce::Slider&)
+    float sliderPos, float, float,
+    juce::Slider::SliderStyle, juce::Slider&)
 {
     auto w = (float) width;
     juce::Rectangle<float> tag (tagLeftRatio * w - tagShift, sliderPos - tagHeight / 2.0f, tagWidthRatio * w, tagHeight);
@@ -54,7 +54,7 @@ void ThresholdSlider::ThresholdSliderLookAndFeel::drawLinearSliderThumb (juce::G
     g.setColour (juce::Colours::white);
     g.setFont (g.getCurrentFont().withHeight (tagFontHeight));
     g.drawFittedText ("Threshold", { (int) tag.getX(), (int) tag.getY(), (int) tag.getWidth(), (int) tag.getHeight() },
-                      juce::Justification::centred, 1, 0.0f);
+        juce::Justification::centred, 1, 0.0f);
 }
 
 juce::Slider::SliderLayout ThresholdSlider::ThresholdSliderLookAndFeel::getSliderLayout (juce::Slider& slider)

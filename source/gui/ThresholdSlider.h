@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/DecibelScaleSlider.h"
 #include "gui/ControlAttachments.h"
+#include "gui/DecibelScaleSlider.h"
 #include "gui/LinearSliderLookAndFeel.h"
 
 // A section's threshold line over the spectrum analyser: a line across the full width with a rounded "Threshold"
@@ -16,8 +16,8 @@ public:
     struct ThresholdSliderLookAndFeel : public LinearSliderLookAndFeel
     {
         void drawLinearSliderThumb (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                                    float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
-                                    juce::Slider& slider) override;
+            float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
+            juce::Slider& slider) override;
         juce::Slider::SliderLayout getSliderLayout (juce::Slider& slider) override;
     };
 

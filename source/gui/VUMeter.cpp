@@ -4,26 +4,26 @@
 
 namespace
 {
-constexpr int rampSteps = 5;
-constexpr float barCornerSize = 2.0f;
+    constexpr int rampSteps = 5;
+    constexpr float barCornerSize = 2.0f;
 
-const juce::Colour green { 0xff008000 };
-const juce::Colour yellow { 0xffffff00 };
-const juce::Colour red { 0xffff0000 };
+    const juce::Colour green { 0xff008000 };
+    const juce::Colour yellow { 0xffffff00 };
+    const juce::Colour red { 0xffff0000 };
 
-// Whole decibels below full scale; silence, negative and NaN levels all read as the floor.
-float decibelsBelowFullScale (float level)
-{
-    const auto decibels = level > 0.0f ? juce::jmax (20.0f * std::log10 (level), VUMeter::floorDecibels) : VUMeter::floorDecibels;
-    return (float) juce::roundToInt (-decibels);
-}
+    // Whole decibels below full scale; silence, negative and NaN levels all read as the floor.
+    float decibelsBelowFullScale (float level)
+    {
+        const auto decibels = level > 0.0f ? juce::jmax (20.0f * std::log10 (level), VUMeter::floorDecibels) : VUMeter::floorDecibels;
+        return (float) juce::roundToInt (-decibels);
+    }
 
-float nextDisplayValue (const std::atomic<float>& level, juce::LinearSmoothedValue<float>& smoother)
-{
-    smoother.setTargetValue (decibelsBelowFullScale (level.load()));
-    // The smoother keeps values above full scale, so the bar falls back from them at the ramp's pace.
-    return juce::jmax (0.0f, smoother.getNextValue());
-}
+    float nextDisplayValue (const std::atomic<float>& level, juce::LinearSmoothedValue<float>& smoother)
+    {
+        smoother.setTargetValue (decibelsBelowFullScale (level.load()));
+        // The smoother keeps values above full scale, so the bar falls back from them at the ramp's pace.
+        return juce::jmax (0.0f, smoother.getNextValue());
+    }
 } // namespace
 
 VUMeter::VUMeter (const std::atomic<float>& leftLevel, const std::atomic<float>& rightLevel)
@@ -45,8 +45,7 @@ void VUMeter::paint (juce::Graphics& g)
     updateDisplayValues();
 
     // Each bar reaches past the bottom edge, so only its top corners show rounded.
-    auto fillBars = [&]
-    {
+    auto fillBars = [&] {
         g.fillRoundedRectangle (0.0f, displayLeft / 100.0f * meterHeight, barWidth, meterHeight, barCornerSize);
         g.fillRoundedRectangle (rightBarX, displayRight / 100.0f * meterHeight, barWidth, meterHeight, barCornerSize);
     };

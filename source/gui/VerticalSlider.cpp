@@ -4,11 +4,11 @@
 
 namespace
 {
-// Share of the height kept below the travel, so the thumb at the minimum still shows most of itself.
-constexpr float bottomMarginRatio = 0.05f;
-constexpr float barLeftRatio = 0.3f, barWidthRatio = 0.4f;
-// The bar starts under the thumb and runs past the bottom of the travel.
-constexpr float barOffset = 5.0f;
+    // Share of the height kept below the travel, so the thumb at the minimum still shows most of itself.
+    constexpr float bottomMarginRatio = 0.05f;
+    constexpr float barLeftRatio = 0.3f, barWidthRatio = 0.4f;
+    // The bar starts under the thumb and runs past the bottom of the travel.
+    constexpr float barOffset = 5.0f;
 } // namespace
 
 VerticalSlider::VerticalSlider (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId)
@@ -23,15 +23,15 @@ VerticalSlider::~VerticalSlider()
 }
 
 void VerticalSlider::VerticalSliderLookAndFeel::drawLinearSliderThumb (juce::Graphics& g, int, int, int width,
-                                                                       int height, float sliderPos, float, float,
-                                                                       juce::Slider::SliderStyle, juce::Slider&)
+    int height, float sliderPos, float, float,
+    juce::Slider::SliderStyle, juce::Slider&)
 {
     auto w = (float) width;
     auto h = (float) height;
 
     g.setGradientFill (juce::ColourGradient (juce::Colours::white, 0.0f, 0.0f, palette::sliderBarShade, 0.0f, h, false));
     g.fillRect (juce::Rectangle<float> (barLeftRatio * w, sliderPos + barOffset, barWidthRatio * w,
-                                        h - sliderPos + barOffset));
+        h - sliderPos + barOffset));
     g.drawImage (thumb, { 0.0f, sliderPos, w, w }, juce::RectanglePlacement::stretchToFit);
 }
 

@@ -15,8 +15,8 @@ public:
     struct VerticalSliderLookAndFeel : public ThumbSliderLookAndFeel
     {
         void drawLinearSliderThumb (juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
-                                    float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
-                                    juce::Slider& slider) override;
+            float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle style,
+            juce::Slider& slider) override;
         juce::Slider::SliderLayout getSliderLayout (juce::Slider& slider) override;
     };
 

@@ -27,11 +27,11 @@ std::vector<ParameterDescription> describeParameters (juce::AudioProcessor& proc
         const auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
         const auto defaultValue = parameter->getDefaultValue();
         parameters.push_back ({ withId != nullptr ? withId->getParameterID() : juce::String (parameter->getParameterIndex()),
-                                parameter->getName (1024),
-                                parameter->getText (defaultValue, 1024),
-                                defaultValue,
-                                ranged != nullptr ? ranged->convertFrom0to1 (defaultValue) : defaultValue,
-                                parameter->getNumSteps() });
+            parameter->getName (1024),
+            parameter->getText (defaultValue, 1024),
+            defaultValue,
+            ranged != nullptr ? ranged->convertFrom0to1 (defaultValue) : defaultValue,
+            parameter->getNumSteps() });
     }
 
     return parameters;

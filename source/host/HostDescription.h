@@ -11,7 +11,7 @@ struct ParameterDescription
     juce::String id;
     juce::String name;
     juce::String defaultText;
-    float defaultValue = 0.0f;      // normalised
+    float defaultValue = 0.0f; // normalised
     float defaultPlainValue = 0.0f; // in the parameter's own range, as the state chunk holds it
     int numSteps = 0;
 };

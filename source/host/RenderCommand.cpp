@@ -162,7 +162,8 @@ int runRenderCommand (const juce::StringArray& arguments, std::ostream& out, std
 
     if (const auto parsed = parseOptions (arguments, options); parsed.failed())
     {
-        err << "corvan-render: " << parsed.getErrorMessage() << "\n" << usage;
+        err << "corvan-render: " << parsed.getErrorMessage() << "\n"
+            << usage;
         return 2;
     }
 

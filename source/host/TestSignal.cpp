@@ -6,7 +6,7 @@ namespace
     constexpr double loudStartSeconds = 0.5;
     constexpr double loudEndSeconds = 1.5;
     constexpr float quietAmplitude = 0.25f; // -12 dBFS
-    constexpr float loudAmplitude = 2.0f;   // +6 dBFS
+    constexpr float loudAmplitude = 2.0f; // +6 dBFS
     constexpr double frequencies[] { 220.0, 330.0 };
 }
 
@@ -41,7 +41,7 @@ juce::Result writeFloatWav (const juce::File& file, const juce::AudioBuffer<floa
 
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate,
-                                                                          (unsigned int) audio.getNumChannels(), 32, {}, 0));
+        (unsigned int) audio.getNumChannels(), 32, {}, 0));
 
     if (writer == nullptr)
         return juce::Result::fail ("cannot write a WAV file to " + file.getFullPathName());

@@ -3,7 +3,8 @@
 const juce::String DeletePresetOverlay::deleteFailedText = "The preset could not be deleted.";
 
 DeletePresetOverlay::DeletePresetOverlay (PresetBox& box, PresetManager& manager)
-    : presetBox (box), presetManager (manager)
+    : presetBox (box)
+    , presetManager (manager)
 {
     message = "Delete preset?";
 }

@@ -59,7 +59,7 @@ void PresetBox::refreshPresetList()
     int itemId = 1;
 
     for (const auto& [heading, names, isFactory] : { std::tuple { userHeading, &userNames, false },
-                                                     std::tuple { factoryHeading, &factoryNames, true } })
+             std::tuple { factoryHeading, &factoryNames, true } })
     {
         presetList.addSectionHeading (heading);
         presetList.addSeparator();

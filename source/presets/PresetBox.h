@@ -10,7 +10,8 @@
 // The preset strip of the editor's top panel: previous and next arrows, the list of user and factory presets,
 // and the save and delete buttons, whose click handlers the editor sets. The list always shows the manager's
 // current preset: it follows loads, saves, deletes and host restores.
-class PresetBox : public juce::Component, private juce::Timer
+class PresetBox : public juce::Component
+    , private juce::Timer
 {
 public:
     explicit PresetBox (PresetManager& manager);

@@ -54,8 +54,8 @@ void PresetBoxLookAndFeel::drawPopupMenuBackgroundWithOptions (juce::Graphics& g
 }
 
 void PresetBoxLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& area, bool, bool,
-                                              bool isHighlighted, bool isTicked, bool, const juce::String& text,
-                                              const juce::String&, const juce::Drawable*, const juce::Colour*)
+    bool isHighlighted, bool isTicked, bool, const juce::String& text,
+    const juce::String&, const juce::Drawable*, const juce::Colour*)
 {
     g.setColour (isHighlighted ? highlightColour : baseColour);
     g.fillRect (area);
@@ -70,7 +70,7 @@ void PresetBoxLookAndFeel::preparePopupMenuWindow (juce::Component& newWindow)
 }
 
 void PresetBoxLookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool, int, int, int, int,
-                                         juce::ComboBox& box)
+    juce::ComboBox& box)
 {
     box.setOpaque (false);
 

@@ -21,7 +21,7 @@ namespace
     // The file's bytes, or nothing when it is not a regular file or holds more than maximumSize bytes.
     std::optional<juce::MemoryBlock> readRegularFile (const juce::File& file, std::int64_t maximumSize)
     {
-       #if JUCE_WINDOWS
+#if JUCE_WINDOWS
         if (! file.existsAsFile() || file.getSize() > maximumSize)
             return std::nullopt;
 
@@ -32,7 +32,7 @@ namespace
             return std::nullopt;
 
         return bytes;
-       #else
+#else
         // Opened without blocking and checked on the open descriptor: a FIFO or device would block the read, and a
         // check by name before opening could be answered by another file than the one opened.
         struct Descriptor
@@ -74,7 +74,7 @@ namespace
 
         bytes.setSize (numRead);
         return bytes;
-       #endif
+#endif
     }
 
     // Whether JUCE's XML parser finishes on the text in bounded time and stack. It recurses once for every element
@@ -110,7 +110,7 @@ namespace
 }
 
 juce::ValueTree PresetFileReader::read (const juce::File& file, const juce::Identifier& presetType,
-                                        juce::AudioProcessorValueTreeState& parameters)
+    juce::AudioProcessorValueTreeState& parameters)
 {
     const auto bytes = readRegularFile (file, maximumFileSize);
 

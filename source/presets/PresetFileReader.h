@@ -13,7 +13,7 @@ class PresetFileReader
 {
 public:
     static juce::ValueTree read (const juce::File& file, const juce::Identifier& presetType,
-                                 juce::AudioProcessorValueTreeState& parameters);
+        juce::AudioProcessorValueTreeState& parameters);
 
     // A preset file is about 2 kB; this leaves room for hand-written ones.
     static constexpr std::int64_t maximumFileSize = 1 << 20;

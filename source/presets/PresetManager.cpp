@@ -12,9 +12,9 @@ namespace
     // Where the family keeps per-user data: Windows' local application data, elsewhere the XDG data home.
     juce::File userDataFolder()
     {
-       #if JUCE_WINDOWS
+#if JUCE_WINDOWS
         return juce::File::getSpecialLocation (juce::File::windowsLocalAppData);
-       #else
+#else
         // An unset, empty or relative XDG_DATA_HOME is invalid by the XDG rules and means ~/.local/share.
         const auto dataHome = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
 
@@ -22,7 +22,7 @@ namespace
             return juce::File (dataHome);
 
         return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
-       #endif
+#endif
     }
 
     // The type of the processor's own state tree and of its preset files: its name without blanks.
@@ -43,11 +43,13 @@ namespace
 }
 
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state, juce::ValueTree factoryPresetTree)
-    : valueTreeState (state), factoryPresets (std::move (factoryPresetTree))
+    : valueTreeState (state)
+    , factoryPresets (std::move (factoryPresetTree))
 {
-    const auto folder = userDataFolder().getChildFile (familyFolderName)
-                                        .getChildFile (valueTreeState.processor.getName())
-                                        .getChildFile (presetsFolderName);
+    const auto folder = userDataFolder()
+                            .getChildFile (familyFolderName)
+                            .getChildFile (valueTreeState.processor.getName())
+                            .getChildFile (presetsFolderName);
 
     // Written only when it changes, so instances made on another thread never race the message thread's reads.
     if (defaultDirectory != folder)

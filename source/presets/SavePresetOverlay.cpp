@@ -46,17 +46,16 @@ juce::String SavePresetOverlay::NameFilter::filterNewText (juce::TextEditor& edi
 }
 
 SavePresetOverlay::SavePresetOverlay (PresetBox& box, PresetManager& manager)
-    : presetBox (box), presetManager (manager)
+    : presetBox (box)
+    , presetManager (manager)
 {
     addChildComponent (overwriteOverlay);
     overwriteOverlay.message = "Overwrite preset?";
-    overwriteOverlay.handleOkButton = [this]
-    {
+    overwriteOverlay.handleOkButton = [this] {
         closeOverwriteConfirmation();
         save (nameToOverwrite);
     };
-    overwriteOverlay.handleCancelButton = [this]
-    {
+    overwriteOverlay.handleCancelButton = [this] {
         closeOverwriteConfirmation();
         setVisible (false);
     };
@@ -117,7 +116,7 @@ void SavePresetOverlay::paint (juce::Graphics& g)
     g.setColour (juce::Colours::white);
     g.setFont (g.getCurrentFont().withExtraKerningFactor (titleKerning).withHeight (titleFontHeight));
     g.drawFittedText (title, nameEditor.getX(), titleTop, nameEditor.getWidth(), nameEditor.getHeight(),
-                      juce::Justification::centred, 1);
+        juce::Justification::centred, 1);
 }
 
 void SavePresetOverlay::resized()

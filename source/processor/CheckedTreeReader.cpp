@@ -55,7 +55,8 @@ juce::ValueTree CheckedTreeReader::read (const void* data, size_t numBytes)
 }
 
 CheckedTreeReader::CheckedTreeReader (const void* data, size_t numBytes) noexcept
-    : position (static_cast<const std::uint8_t*> (data)), end (position + numBytes)
+    : position (static_cast<const std::uint8_t*> (data))
+    , end (position + numBytes)
 {
 }
 

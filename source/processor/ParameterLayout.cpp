@@ -60,31 +60,33 @@ namespace
 
     Attributes gainAttributes()
     {
-        return Attributes().withStringFromValueFunction (kv::GainTextConverter {})
-                           .withValueFromStringFunction (kv::GainTextConverter {});
+        return Attributes()
+            .withStringFromValueFunction (kv::GainTextConverter {})
+            .withValueFromStringFunction (kv::GainTextConverter {});
     }
 
     Attributes timeAttributes()
     {
-        return Attributes().withStringFromValueFunction (kv::TimeMillisecondsTextConverter {})
-                           .withValueFromStringFunction (kv::TimeMillisecondsTextConverter {});
+        return Attributes()
+            .withStringFromValueFunction (kv::TimeMillisecondsTextConverter {})
+            .withValueFromStringFunction (kv::TimeMillisecondsTextConverter {});
     }
 
     class LayoutBuilder
     {
     public:
         void addFloat (const juce::String& id, const juce::String& name,
-                       const juce::NormalisableRange<float>& range, float defaultValue,
-                       const Attributes& attributes = {})
+            const juce::NormalisableRange<float>& range, float defaultValue,
+            const Attributes& attributes = {})
         {
             layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, versionHint },
-                                                                     name, range, defaultValue, attributes));
+                name, range, defaultValue, attributes));
         }
 
         void addBool (const juce::String& id, const juce::String& name, bool defaultValue)
         {
             layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, versionHint },
-                                                                    name, defaultValue));
+                name, defaultValue));
         }
 
         void addSection (const char* prefix, const juce::String& word)
@@ -101,7 +103,7 @@ namespace
             addBool (id (clippingSuffix), word + " Clipping", false);
             addFloat (id (dryWetSuffix), word + " DryWet", mixRange, 1.0f);
             layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id (autoGainSuffix), versionHint },
-                                                                    word + " Auto MakeUp", false, juce::String()));
+                word + " Auto MakeUp", false, juce::String()));
         }
 
         juce::AudioProcessorValueTreeState::ParameterLayout layout;
@@ -120,7 +122,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     builder.addSection (midPrefix, "Mid");
     builder.addSection (sidePrefix, "Side");
     builder.layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { limiterType, versionHint },
-                                                                      "Limiter Type", limiterTypeChoices, 0));
+        "Limiter Type", limiterTypeChoices, 0));
     builder.addFloat (outGain, "Output Gain", gainRange, 1.0f, gainAttributes());
     return std::move (builder.layout);
 }

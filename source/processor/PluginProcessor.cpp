@@ -219,8 +219,7 @@ void PluginProcessor::refreshUnitSettings() noexcept
 {
     const auto normalType = limiterTypeParam->getIndex() != 0;
 
-    const auto unitSettings = [normalType] (const SectionParameters& section)
-    {
+    const auto unitSettings = [normalType] (const SectionParameters& section) {
         CompressorSettings settings;
         settings.threshold = section.thresh->get();
         settings.knee = 0.0f;

@@ -95,8 +95,7 @@ void SampleBlockFifo::pushStereoMean (const float* left, const float* right, int
 
 bool SampleBlockFifo::popBlock (juce::AudioBuffer<float>& destination)
 {
-    return blocks.readNext ([this, &destination] (Slot& slot)
-    {
+    return blocks.readNext ([this, &destination] (Slot& slot) {
         auto access = (int) unclaimed;
 
         if (! slot.access.compare_exchange_strong (access, reading))

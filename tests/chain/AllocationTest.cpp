@@ -12,7 +12,10 @@
 // Keeps the compiler from leaving out an allocation whose result is never used.
 static void escape (const void* pointer)
 {
-    asm volatile ("" : : "g"(pointer) : "memory");
+    asm volatile(""
+                 :
+                 : "g"(pointer)
+                 : "memory");
 }
 
 TEST (AllocationCounter, SeesAllocationsOfTheCountingThread)
@@ -76,8 +79,7 @@ TEST_P (ProcessBlockAllocationTest, AllocatesNothingOncePrepared)
     std::thread analyser;
 
     if (param.reader == QueueReader::otherThread)
-        analyser = std::thread ([&]
-        {
+        analyser = std::thread ([&] {
             juce::AudioBuffer<float> destination;
 
             while (reading.load())
@@ -154,8 +156,7 @@ TEST_P (ProcessBlockAllocationTest, AllocatesNothingOncePrepared)
 }
 
 INSTANTIATE_TEST_SUITE_P (ModesTypesAndReaders, ProcessBlockAllocationTest,
-    testing::ValuesIn ([]
-    {
+    testing::ValuesIn ([] {
         std::vector<Variant> variants;
 
         for (const auto reader : { QueueReader::none, QueueReader::betweenBlocks, QueueReader::otherThread })

@@ -70,7 +70,7 @@ TEST (ProcessorBypass, PublishesNothingWhileBypassed)
         rig.process (testsignals::slice (programme, index * 512, 512));
 
     const float published[] = { processor.inputLevelLeft.load(), processor.inputLevelRight.load(), processor.outputLevelLeft.load(),
-                                processor.outputLevelRight.load(), processor.gainReduction.load(), processor.currentLoudness.load() };
+        processor.outputLevelRight.load(), processor.gainReduction.load(), processor.currentLoudness.load() };
     const auto blocksWaiting = processor.outputAnalyzerFifo.getNumCompleteBlocksAvailable();
     const auto batchSlot = processor.loudnessBlockCounter;
 
@@ -82,7 +82,7 @@ TEST (ProcessorBypass, PublishesNothingWhileBypassed)
     }
 
     const float after[] = { processor.inputLevelLeft.load(), processor.inputLevelRight.load(), processor.outputLevelLeft.load(),
-                            processor.outputLevelRight.load(), processor.gainReduction.load(), processor.currentLoudness.load() };
+        processor.outputLevelRight.load(), processor.gainReduction.load(), processor.currentLoudness.load() };
 
     for (size_t i = 0; i < std::size (published); ++i)
         EXPECT_EQ (after[i], published[i]) << "value " << i;

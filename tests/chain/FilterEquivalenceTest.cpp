@@ -161,7 +161,13 @@ class ExactHighPass
 {
 public:
     explicit ExactHighPass (const KeyHighPass& design)
-        : b0 (design.b0), b1 (design.b1), b2 (design.b2), a1 (design.a1), a2 (design.a2) {}
+        : b0 (design.b0)
+        , b1 (design.b1)
+        , b2 (design.b2)
+        , a1 (design.a1)
+        , a2 (design.a2)
+    {
+    }
 
     float process (float input)
     {

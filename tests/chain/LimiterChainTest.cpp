@@ -243,8 +243,7 @@ TEST_P (BadKeySampleTest, LeavesTheUnitsAsTheyWereWhenPrepared)
 }
 
 INSTANTIATE_TEST_SUITE_P (ValuesModesAndTypes, BadKeySampleTest,
-    testing::ValuesIn ([]
-    {
+    testing::ValuesIn ([] {
         std::vector<BadKeyCase> cases;
 
         for (const auto value : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),

@@ -28,12 +28,10 @@ TEST (SampleBlockFifoConcurrency, PrepareWhilePoppingHandsOutOnlyWholeBlocks)
     std::atomic<int> popped { 0 };
     std::atomic<int> torn { 0 };
 
-    std::thread analyser ([&]
-    {
+    std::thread analyser ([&] {
         juce::AudioBuffer<float> destination;
 
-        const auto check = [&]
-        {
+        const auto check = [&] {
             const auto length = destination.getNumSamples();
             const auto first = destination.getSample (0, 0);
             bool whole = destination.getNumChannels() == 1 && (first == 0.0f || lengthOf ((int) first) == length);
@@ -60,7 +58,8 @@ TEST (SampleBlockFifoConcurrency, PrepareWhilePoppingHandsOutOnlyWholeBlocks)
     constexpr int maximumPreparations = 200000;
 
     for (int preparation = 1; preparation <= maximumPreparations
-                              && (preparation <= numPreparations || popped.load() <= 29); ++preparation)
+                              && (preparation <= numPreparations || popped.load() <= 29);
+         ++preparation)
     {
         const auto length = lengthOf (preparation);
         fifo.prepare (length);

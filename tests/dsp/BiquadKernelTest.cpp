@@ -87,8 +87,7 @@ namespace
         auto filters = filtersFor (biquadCase);
 
         forEachBlock (biquadCase,
-            [&] (size_t start, int length)
-            {
+            [&] (size_t start, int length) {
                 float* const channels[] { samples.data() + start };
                 juce::AudioBuffer<float> block (channels, 1, length);
 
@@ -112,8 +111,7 @@ namespace
         biquadkernels::State states[2] {};
 
         forEachBlock (biquadCase,
-            [&] (size_t start, int length)
-            {
+            [&] (size_t start, int length) {
                 if (filters.size() == 2 && ! oneAfterTheOther)
                 {
                     kernels.seriesPair (filters[0].getCoefficients(), filters[1].getCoefficients(), states[0], a.data() + start, b.data() + start,
@@ -179,6 +177,5 @@ TEST_P (BiquadKernels, RunAFilterAloneAsInASeriesBitForBit)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (SecondOrderIIRFilter, BiquadKernels, testing::Combine (testing::ValuesIn (kernelSetsOfThisMachine()),
-    testing::ValuesIn (biquadCases)),
+INSTANTIATE_TEST_SUITE_P (SecondOrderIIRFilter, BiquadKernels, testing::Combine (testing::ValuesIn (kernelSetsOfThisMachine()), testing::ValuesIn (biquadCases)),
     [] (const auto& testInfo) { return std::string (std::get<0> (testInfo.param)->name) + std::get<1> (testInfo.param).name; });

@@ -15,8 +15,7 @@ namespace
 
         float gain (float keyLeft, float keyRight, float samplePeriod)
         {
-            const auto coefficient = [samplePeriod] (float ms)
-            { return ms * 0.001f == 0.0f ? 0.0f : std::pow (0.36787945f, samplePeriod / (ms * 0.001f)); };
+            const auto coefficient = [samplePeriod] (float ms) { return ms * 0.001f == 0.0f ? 0.0f : std::pow (0.36787945f, samplePeriod / (ms * 0.001f)); };
             const auto thresholdDb = 20.0f * std::log10 (settings.threshold);
             const auto ratio = settings.ratio > 30.0f ? 1000.0f : settings.ratio;
             const auto d = (keyLeft + keyRight) / 2.0f;
@@ -36,8 +35,7 @@ namespace
 
         float gain (float key, double rate)
         {
-            const auto coefficient = [rate] (float ms)
-            { return ms < 0.001f ? 0.0f : (float) std::exp (-2.0 * juce::MathConstants<double>::pi * 1000.0 / rate / (double) ms); };
+            const auto coefficient = [rate] (float ms) { return ms < 0.001f ? 0.0f : (float) std::exp (-2.0 * juce::MathConstants<double>::pi * 1000.0 / rate / (double) ms); };
             const auto e = std::abs (key);
             envelope = e + (e > envelope ? coefficient (settings.attackMs) : coefficient (settings.releaseMs)) * (envelope - e);
             return envelope < settings.threshold ? 1.0f : std::pow (envelope * (1.0f / settings.threshold), 1.0f / settings.ratio - 1.0f);
@@ -211,8 +209,7 @@ TEST_P (StagesInSeries, MatchTwoCalls)
     second.attackMs = type == StageType::aggressive ? 0.1f : 0.001f;
     second.releaseMs = 50.0f;
 
-    auto runBoth = [&] (bool inSeries)
-    {
+    auto runBoth = [&] (bool inSeries) {
         auto audio = input;
         auto keyCopy = key;
         LogDomainCompressor aggressive[2];
@@ -314,8 +311,7 @@ TEST_P (UnitPair, MatchesEachUnitAloneBitForBit)
     settings[3].releaseMs = 5.0f;
     settings[2].mix = 0.6f;
 
-    const auto run = [&] (bool sideBySide)
-    {
+    const auto run = [&] (bool sideBySide) {
         auto audio = input;
         auto keyCopy = key;
         LogDomainCompressor aggressive[4];

@@ -1,5 +1,5 @@
-#include "support/TestSignals.h"
 #include "dsp/LoudnessAnalyzer.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ namespace
         bool operator== (const Results& other) const
         {
             return momentary == other.momentary && shortTerm == other.shortTerm && integrated == other.integrated
-                && low == other.low && high == other.high;
+                   && low == other.low && high == other.high;
         }
     };
 
@@ -188,8 +188,7 @@ TEST (LoudnessAnalyzer, SurroundChannelsThreeAndFourWeighMore)
     constexpr double rate = 48000.0;
     auto tone = testsignals::sine (rate, 1000.0, -20.0, 1.0, 1);
 
-    auto loudnessOfToneIn = [&] (int channel)
-    {
+    auto loudnessOfToneIn = [&] (int channel) {
         juce::AudioBuffer<float> surround (6, tone.getNumSamples());
         surround.clear();
         surround.copyFrom (channel, 0, tone, 0, 0, tone.getNumSamples());

@@ -1,5 +1,5 @@
-#include "support/TestSignals.h"
 #include "dsp/LoudnessAnalyzer.h"
+#include "support/TestSignals.h"
 
 #include <ebur128.h>
 #include <gtest/gtest.h>

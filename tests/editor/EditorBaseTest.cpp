@@ -16,47 +16,50 @@ using namespace imageprobes;
 
 namespace
 {
-const juce::Colour versionColour { 0xffd3d3d3 };
+    const juce::Colour versionColour { 0xffd3d3d3 };
 
-// Two colours side by side: stretched over the panel, each covers one half of it.
-juce::Image halvesPicture()
-{
-    juce::Image picture (juce::Image::RGB, 2, 1, false);
-    picture.setPixelAt (0, 0, juce::Colours::red);
-    picture.setPixelAt (1, 0, juce::Colours::blue);
-    return picture;
-}
-
-class EditorBaseTest : public testing::Test
-{
-protected:
-    explicit EditorBaseTest (bool showOversampling = false)
+    // Two colours side by side: stretched over the panel, each covers one half of it.
+    juce::Image halvesPicture()
     {
-        processor.showOversamplingControl = showOversampling;
-        base = std::make_unique<CorvanEffectBaseGUI> (processor, halvesPicture());
-        base->setSize (1250, 375);
+        juce::Image picture (juce::Image::RGB, 2, 1, false);
+        picture.setPixelAt (0, 0, juce::Colours::red);
+        picture.setPixelAt (1, 0, juce::Colours::blue);
+        return picture;
     }
 
-    ~EditorBaseTest() override
+    class EditorBaseTest : public testing::Test
     {
-        processor.editorBeingDeleted (base.get());
-        base.reset();
+    protected:
+        explicit EditorBaseTest (bool showOversampling = false)
+        {
+            processor.showOversamplingControl = showOversampling;
+            base = std::make_unique<CorvanEffectBaseGUI> (processor, halvesPicture());
+            base->setSize (1250, 375);
+        }
 
-        for (const auto& file : PresetManager::defaultDirectory.findChildFiles (juce::File::findFiles, false, "*" + PresetManager::extension))
-            file.deleteFile();
-    }
+        ~EditorBaseTest() override
+        {
+            processor.editorBeingDeleted (base.get());
+            base.reset();
 
-    PresetBox& presetBox() { return *base->topPanel.presetBox; }
+            for (const auto& file : PresetManager::defaultDirectory.findChildFiles (juce::File::findFiles, false, "*" + PresetManager::extension))
+                file.deleteFile();
+        }
 
-    PluginProcessor processor;
-    std::unique_ptr<CorvanEffectBaseGUI> base;
-};
+        PresetBox& presetBox() { return *base->topPanel.presetBox; }
 
-class EditorBaseWithOversamplingTest : public EditorBaseTest
-{
-protected:
-    EditorBaseWithOversamplingTest() : EditorBaseTest (true) {}
-};
+        PluginProcessor processor;
+        std::unique_ptr<CorvanEffectBaseGUI> base;
+    };
+
+    class EditorBaseWithOversamplingTest : public EditorBaseTest
+    {
+    protected:
+        EditorBaseWithOversamplingTest()
+            : EditorBaseTest (true)
+        {
+        }
+    };
 } // namespace
 
 TEST_F (EditorBaseTest, TopStripMainPanelAndDialogsCoverTheEditor)

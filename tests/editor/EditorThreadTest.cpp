@@ -26,227 +26,235 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
 
-// As JUCE's VST3 and LV2 wrappers apply a host's automation: the value, then the plug-in's own listeners, all on the
-// host's audio thread.
-void automate (juce::AudioProcessorParameter& parameter, float normalisedValue)
-{
-    parameter.setValue (normalisedValue);
-    parameter.sendValueChangedMessageToListeners (normalisedValue);
-}
-
-// A host's audio thread: before each block it automates every given parameter, each on its own slow cycle.
-class HostAudioThread
-{
-public:
-    HostAudioThread (PluginProcessor& processorToPlay, std::vector<juce::AudioProcessorParameter*> parametersToAutomate,
-                     int numBlocks, int samplesPerBlock = blockSize, bool countAutomationAllocations = false)
-        : processor (processorToPlay), automated (std::move (parametersToAutomate)), blocksToPlay (numBlocks),
-          blockLength (samplesPerBlock), countsAllocations (countAutomationAllocations)
+    // As JUCE's VST3 and LV2 wrappers apply a host's automation: the value, then the plug-in's own listeners, all on the
+    // host's audio thread.
+    void automate (juce::AudioProcessorParameter& parameter, float normalisedValue)
     {
-        processor.prepareToPlay (sampleRate, blockLength);
+        parameter.setValue (normalisedValue);
+        parameter.sendValueChangedMessageToListeners (normalisedValue);
     }
 
-    ~HostAudioThread() { stop(); }
-
-    void start()
+    // A host's audio thread: before each block it automates every given parameter, each on its own slow cycle.
+    class HostAudioThread
     {
-        thread = std::thread ([this] { run(); });
-    }
-
-    void stop()
-    {
-        stopRequested = true;
-
-        if (thread.joinable())
-            thread.join();
-    }
-
-    bool isFinished() const { return finished.load(); }
-    int getBlocksPlayed() const { return blocksPlayed.load(); }
-
-    // What the automation allocated on this thread, beyond the blocks' processing; counted only when asked for.
-    int getAutomationAllocations() const { return automationAllocations.load(); }
-
-private:
-    void run()
-    {
-        const auto programme = testsignals::sine (sampleRate, 220.0, -3.0, 1.0);
-        juce::AudioBuffer<float> block (2, blockLength);
-        juce::MidiBuffer midi;
-        const auto blockDuration = std::chrono::duration<double> (blockLength / sampleRate);
-        auto next = std::chrono::steady_clock::now();
-
-        for (int index = 0; (blocksToPlay == 0 || index < blocksToPlay) && ! stopRequested; ++index)
+    public:
+        HostAudioThread (PluginProcessor& processorToPlay, std::vector<juce::AudioProcessorParameter*> parametersToAutomate,
+            int numBlocks, int samplesPerBlock = blockSize, bool countAutomationAllocations = false)
+            : processor (processorToPlay)
+            , automated (std::move (parametersToAutomate))
+            , blocksToPlay (numBlocks)
+            , blockLength (samplesPerBlock)
+            , countsAllocations (countAutomationAllocations)
         {
+            processor.prepareToPlay (sampleRate, blockLength);
+        }
+
+        ~HostAudioThread() { stop(); }
+
+        void start()
+        {
+            thread = std::thread ([this] { run(); });
+        }
+
+        void stop()
+        {
+            stopRequested = true;
+
+            if (thread.joinable())
+                thread.join();
+        }
+
+        bool isFinished() const { return finished.load(); }
+        int getBlocksPlayed() const { return blocksPlayed.load(); }
+
+        // What the automation allocated on this thread, beyond the blocks' processing; counted only when asked for.
+        int getAutomationAllocations() const { return automationAllocations.load(); }
+
+    private:
+        void run()
+        {
+            const auto programme = testsignals::sine (sampleRate, 220.0, -3.0, 1.0);
+            juce::AudioBuffer<float> block (2, blockLength);
+            juce::MidiBuffer midi;
+            const auto blockDuration = std::chrono::duration<double> (blockLength / sampleRate);
+            auto next = std::chrono::steady_clock::now();
+
+            for (int index = 0; (blocksToPlay == 0 || index < blocksToPlay) && ! stopRequested; ++index)
             {
-                std::optional<CountedAllocations> counted;
-
-                if (countsAllocations)
-                    counted.emplace();
-
-                for (size_t p = 0; p < automated.size(); ++p)
                 {
-                    auto* parameter = automated[p];
-                    const auto step = (index / (int) (3 + p)) % 8;
-                    automate (*parameter, parameter->isBoolean() ? (float) (step % 2) : (float) step / 7.0f);
+                    std::optional<CountedAllocations> counted;
+
+                    if (countsAllocations)
+                        counted.emplace();
+
+                    for (size_t p = 0; p < automated.size(); ++p)
+                    {
+                        auto* parameter = automated[p];
+                        const auto step = (index / (int) (3 + p)) % 8;
+                        automate (*parameter, parameter->isBoolean() ? (float) (step % 2) : (float) step / 7.0f);
+                    }
+
+                    if (counted)
+                        automationAllocations += counted->count();
                 }
 
-                if (counted)
-                    automationAllocations += counted->count();
+                const auto start = (index * blockLength) % (programme.getNumSamples() - blockLength);
+
+                for (int channel = 0; channel < 2; ++channel)
+                    block.copyFrom (channel, 0, programme, channel, start, blockLength);
+
+                processor.processBlock (block, midi);
+                ++blocksPlayed;
+
+                // In real time, as a host plays: the analyser on the message thread then has one block of each queue
+                // to analyse per block played, not a flood of them.
+                next += std::chrono::duration_cast<std::chrono::steady_clock::duration> (blockDuration);
+                std::this_thread::sleep_until (next);
             }
 
-            const auto start = (index * blockLength) % (programme.getNumSamples() - blockLength);
-
-            for (int channel = 0; channel < 2; ++channel)
-                block.copyFrom (channel, 0, programme, channel, start, blockLength);
-
-            processor.processBlock (block, midi);
-            ++blocksPlayed;
-
-            // In real time, as a host plays: the analyser on the message thread then has one block of each queue
-            // to analyse per block played, not a flood of them.
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration> (blockDuration);
-            std::this_thread::sleep_until (next);
+            finished = true;
         }
 
-        finished = true;
-    }
-
-    PluginProcessor& processor;
-    std::vector<juce::AudioProcessorParameter*> automated;
-    const int blocksToPlay, blockLength;
-    const bool countsAllocations;
-    std::atomic<bool> stopRequested { false }, finished { false };
-    std::atomic<int> blocksPlayed { 0 }, automationAllocations { 0 };
-    std::thread thread;
-};
-
-juce::StringArray everyParameterId (PluginProcessor& processor)
-{
-    juce::StringArray ids;
-
-    for (auto* parameter : processor.getParameters())
-        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
-            ids.add (withId->paramID);
-
-    return ids;
-}
-
-std::vector<juce::AudioProcessorParameter*> parametersOf (PluginProcessor& processor, const juce::StringArray& ids)
-{
-    std::vector<juce::AudioProcessorParameter*> parameters;
-
-    for (const auto& id : ids)
-        parameters.push_back (processor.getValueTreeState().getParameter (id));
-
-    return parameters;
-}
-
-// Stands in for the editor as listener of the parameter state and counts what the editor's own listener allocates
-// on the thread that calls it.
-struct CountingListener : public juce::AudioProcessorValueTreeState::Listener
-{
-    explicit CountingListener (PluginEditor& editorToCall) : editor (editorToCall) {}
-
-    void parameterChanged (const juce::String& parameterId, float newValue) override
-    {
-        const CountedAllocations counted;
-        editor.parameterChanged (parameterId, newValue);
-        allocations += counted.count();
-        ++calls;
-    }
-
-    PluginEditor& editor;
-    std::atomic<int> allocations { 0 }, calls { 0 };
-};
-
-// Every control of the editor bound to a parameter, with whether it shows that parameter's present value.
-struct BoundControl
-{
-    juce::String parameterId;
-    std::function<bool (const juce::RangedAudioParameter&)> showsValue;
-};
-
-std::vector<BoundControl> boundControls (PluginEditor& editor)
-{
-    using namespace ParameterIds;
-    std::vector<BoundControl> controls;
-
-    const auto addSlider = [&] (const juce::String& id, const juce::Slider& slider)
-    {
-        controls.push_back ({ id, [&slider] (const juce::RangedAudioParameter& parameter)
-                              { return std::abs (slider.getValue() - (double) parameter.convertFrom0to1 (parameter.getValue())) < 1.0e-4; } });
+        PluginProcessor& processor;
+        std::vector<juce::AudioProcessorParameter*> automated;
+        const int blocksToPlay, blockLength;
+        const bool countsAllocations;
+        std::atomic<bool> stopRequested { false }, finished { false };
+        std::atomic<int> blocksPlayed { 0 }, automationAllocations { 0 };
+        std::thread thread;
     };
 
-    const auto addToggle = [&] (const juce::String& id, const juce::Button& button)
+    juce::StringArray everyParameterId (PluginProcessor& processor)
     {
-        controls.push_back ({ id, [&button] (const juce::RangedAudioParameter& parameter)
-                              { return button.getToggleState() == (parameter.getValue() >= 0.5f); } });
-    };
+        juce::StringArray ids;
 
-    addSlider (inGain, *editor.mainPanel.inGainSlider);
-    addSlider (outGain, *editor.mainPanel.outGainSlider);
-    addToggle (midSideMode, *editor.midSideModeButton);
-    addToggle (midSideProcess, *editor.midSideProcessButton);
-    controls.push_back ({ limiterType, [&editor] (const juce::RangedAudioParameter& parameter)
-                          { return editor.limiterTypeBox.getSelectedItemIndex()
-                                   == juce::roundToInt (parameter.getValue() * (float) (editor.limiterTypeBox.getNumItems() - 1)); } });
+        for (auto* parameter : processor.getParameters())
+            if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+                ids.add (withId->paramID);
 
-    for (auto* limiter : { &editor.stereoSection, &editor.midSection, &editor.sideSection })
-    {
-        const auto* prefix = limiter == &editor.stereoSection ? stereoPrefix : (limiter == &editor.midSection ? midPrefix : sidePrefix);
-        const auto id = [prefix] (const char* suffix) { return section (prefix, suffix); };
-
-        for (const juce::Slider* thresholdControl : { static_cast<juce::Slider*> (limiter->threshKnob.get()),
-                                                      static_cast<juce::Slider*> (limiter->thresholdSlider.get()),
-                                                      static_cast<juce::Slider*> (limiter->meterThresholdTop.get()),
-                                                      static_cast<juce::Slider*> (limiter->meterThresholdBottom.get()) })
-            addSlider (id (threshSuffix), *thresholdControl);
-
-        addSlider (id (ceilingSuffix), *limiter->ceilingKnob);
-        addSlider (id (attackSuffix), *limiter->attackKnob);
-        addSlider (id (releaseSuffix), *limiter->releaseKnob);
-        addSlider (id (widthSuffix), *limiter->widthKnob);
-        addSlider (id (dryWetSuffix), *limiter->dryWetKnob);
-        addToggle (id (clippingSuffix), *limiter->clippingButton);
-        addToggle (id (autoGainSuffix), *limiter->autoGainButton);
-
-        const auto& frequency = *limiter->sideChainFrequencySlider;
-        controls.push_back ({ id (sideChainFrequencySuffix), [&frequency] (const juce::RangedAudioParameter& parameter)
-                              { return frequency.getText() == parameter.getCurrentValueAsText(); } });
+        return ids;
     }
 
-    return controls;
-}
-
-class EditorThreadTest : public testing::Test
-{
-protected:
-    std::unique_ptr<PluginEditor> openEditor()
+    std::vector<juce::AudioProcessorParameter*> parametersOf (PluginProcessor& processor, const juce::StringArray& ids)
     {
-        std::unique_ptr<PluginEditor> editor (dynamic_cast<PluginEditor*> (processor.createEditorIfNeeded()));
+        std::vector<juce::AudioProcessorParameter*> parameters;
 
-        if (editor != nullptr && openTestDisplay())
+        for (const auto& id : ids)
+            parameters.push_back (processor.getValueTreeState().getParameter (id));
+
+        return parameters;
+    }
+
+    // Stands in for the editor as listener of the parameter state and counts what the editor's own listener allocates
+    // on the thread that calls it.
+    struct CountingListener : public juce::AudioProcessorValueTreeState::Listener
+    {
+        explicit CountingListener (PluginEditor& editorToCall)
+            : editor (editorToCall)
         {
-            editor->addToDesktop (0);
-            editor->setVisible (true);
         }
 
-        return editor;
-    }
+        void parameterChanged (const juce::String& parameterId, float newValue) override
+        {
+            const CountedAllocations counted;
+            editor.parameterChanged (parameterId, newValue);
+            allocations += counted.count();
+            ++calls;
+        }
 
-    // As JUCE's wrappers close an editor: the processor lets go of it, then it is deleted.
-    void closeEditor (std::unique_ptr<PluginEditor>& editor)
+        PluginEditor& editor;
+        std::atomic<int> allocations { 0 }, calls { 0 };
+    };
+
+    // Every control of the editor bound to a parameter, with whether it shows that parameter's present value.
+    struct BoundControl
     {
-        processor.editorBeingDeleted (editor.get());
-        editor.reset();
+        juce::String parameterId;
+        std::function<bool (const juce::RangedAudioParameter&)> showsValue;
+    };
+
+    std::vector<BoundControl> boundControls (PluginEditor& editor)
+    {
+        using namespace ParameterIds;
+        std::vector<BoundControl> controls;
+
+        const auto addSlider = [&] (const juce::String& id, const juce::Slider& slider) {
+            controls.push_back ({ id, [&slider] (const juce::RangedAudioParameter& parameter) {
+                                     return std::abs (slider.getValue() - (double) parameter.convertFrom0to1 (parameter.getValue())) < 1.0e-4;
+                                 } });
+        };
+
+        const auto addToggle = [&] (const juce::String& id, const juce::Button& button) {
+            controls.push_back ({ id, [&button] (const juce::RangedAudioParameter& parameter) {
+                                     return button.getToggleState() == (parameter.getValue() >= 0.5f);
+                                 } });
+        };
+
+        addSlider (inGain, *editor.mainPanel.inGainSlider);
+        addSlider (outGain, *editor.mainPanel.outGainSlider);
+        addToggle (midSideMode, *editor.midSideModeButton);
+        addToggle (midSideProcess, *editor.midSideProcessButton);
+        controls.push_back ({ limiterType, [&editor] (const juce::RangedAudioParameter& parameter) {
+                                 const auto lastItem = (float) (editor.limiterTypeBox.getNumItems() - 1);
+                                 return editor.limiterTypeBox.getSelectedItemIndex() == juce::roundToInt (parameter.getValue() * lastItem);
+                             } });
+
+        for (auto* limiter : { &editor.stereoSection, &editor.midSection, &editor.sideSection })
+        {
+            const auto* prefix = limiter == &editor.stereoSection ? stereoPrefix : (limiter == &editor.midSection ? midPrefix : sidePrefix);
+            const auto id = [prefix] (const char* suffix) { return section (prefix, suffix); };
+
+            for (const juce::Slider* thresholdControl : { static_cast<juce::Slider*> (limiter->threshKnob.get()),
+                     static_cast<juce::Slider*> (limiter->thresholdSlider.get()),
+                     static_cast<juce::Slider*> (limiter->meterThresholdTop.get()),
+                     static_cast<juce::Slider*> (limiter->meterThresholdBottom.get()) })
+                addSlider (id (threshSuffix), *thresholdControl);
+
+            addSlider (id (ceilingSuffix), *limiter->ceilingKnob);
+            addSlider (id (attackSuffix), *limiter->attackKnob);
+            addSlider (id (releaseSuffix), *limiter->releaseKnob);
+            addSlider (id (widthSuffix), *limiter->widthKnob);
+            addSlider (id (dryWetSuffix), *limiter->dryWetKnob);
+            addToggle (id (clippingSuffix), *limiter->clippingButton);
+            addToggle (id (autoGainSuffix), *limiter->autoGainButton);
+
+            const auto& frequency = *limiter->sideChainFrequencySlider;
+            controls.push_back ({ id (sideChainFrequencySuffix), [&frequency] (const juce::RangedAudioParameter& parameter) {
+                                     return frequency.getText() == parameter.getCurrentValueAsText();
+                                 } });
+        }
+
+        return controls;
     }
 
-    PluginProcessor processor;
-};
+    class EditorThreadTest : public testing::Test
+    {
+    protected:
+        std::unique_ptr<PluginEditor> openEditor()
+        {
+            std::unique_ptr<PluginEditor> editor (dynamic_cast<PluginEditor*> (processor.createEditorIfNeeded()));
+
+            if (editor != nullptr && openTestDisplay())
+            {
+                editor->addToDesktop (0);
+                editor->setVisible (true);
+            }
+
+            return editor;
+        }
+
+        // As JUCE's wrappers close an editor: the processor lets go of it, then it is deleted.
+        void closeEditor (std::unique_ptr<PluginEditor>& editor)
+        {
+            processor.editorBeingDeleted (editor.get());
+            editor.reset();
+        }
+
+        PluginProcessor processor;
+    };
 } // namespace
 
 TEST_F (EditorThreadTest, AutomationOnTheAudioThreadAllocatesNothingInTheListenerAndTheSectionFollows)
@@ -331,8 +339,7 @@ TEST_F (EditorThreadTest, EveryControlShowsAHostChangeWithinATick)
     auto& state = processor.getValueTreeState();
     const auto controls = boundControls (*editor);
 
-    std::thread host ([&]
-    {
+    std::thread host ([&] {
         for (const auto& id : everyParameterId (processor))
         {
             auto* parameter = state.getParameter (id);

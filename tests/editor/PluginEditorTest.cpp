@@ -25,89 +25,89 @@ using namespace imageprobes;
 
 namespace
 {
-const juce::Colour barColour { 0xfffa9673 };
-const juce::Colour trackColour { 0xff2e303c };
-const juce::Colour dialogPanelColour { 61, 67, 78 };
+    const juce::Colour barColour { 0xfffa9673 };
+    const juce::Colour trackColour { 0xff2e303c };
+    const juce::Colour dialogPanelColour { 61, 67, 78 };
 
-// The bar's track at the fixed size, and the row through its middle.
-const juce::Rectangle<int> track { 406, 159, 300, 19 };
-constexpr int trackRow = 168;
+    // The bar's track at the fixed size, and the row through its middle.
+    const juce::Rectangle<int> track { 406, 159, 300, 19 };
+    constexpr int trackRow = 168;
 
-// Boxes of painted texts at the fixed size: each text's 2-pixel line grown to its font's height.
-const juce::Rectangle<int> threshLabel { 391, 81, 62, 16 };
-const juce::Rectangle<int> clippingLabel { 588, 310, 113, 15 };
-const juce::Rectangle<int> ceilingValue { 596, 94, 188, 16 };
-const juce::Rectangle<int> ceilingKnobValue { 201, 178, 188, 14 };
-const juce::Rectangle<int> inGainText { 54, 334, 62, 15 };
+    // Boxes of painted texts at the fixed size: each text's 2-pixel line grown to its font's height.
+    const juce::Rectangle<int> threshLabel { 391, 81, 62, 16 };
+    const juce::Rectangle<int> clippingLabel { 588, 310, 113, 15 };
+    const juce::Rectangle<int> ceilingValue { 596, 94, 188, 16 };
+    const juce::Rectangle<int> ceilingKnobValue { 201, 178, 188, 14 };
+    const juce::Rectangle<int> inGainText { 54, 334, 62, 15 };
 
-class PluginEditorTest : public testing::Test
-{
-protected:
-    PluginEditorTest()
+    class PluginEditorTest : public testing::Test
     {
-        editor.reset (dynamic_cast<PluginEditor*> (processor.createEditorIfNeeded()));
-    }
+    protected:
+        PluginEditorTest()
+        {
+            editor.reset (dynamic_cast<PluginEditor*> (processor.createEditorIfNeeded()));
+        }
 
-    ~PluginEditorTest() override
+        ~PluginEditorTest() override
+        {
+            processor.editorBeingDeleted (editor.get());
+            editor.reset();
+
+            for (const auto& file : PresetManager::defaultDirectory.findChildFiles (juce::File::findFiles, false, "*" + PresetManager::extension))
+                file.deleteFile();
+        }
+
+        juce::RangedAudioParameter& parameter (const juce::String& id)
+        {
+            return *processor.getValueTreeState().getParameter (id);
+        }
+
+        // As a control, a preset load or a host on the message thread would change it.
+        void set (const juce::String& id, float value)
+        {
+            parameter (id).setValueNotifyingHost (parameter (id).convertTo0to1 (value));
+        }
+
+        // One tick of the editor's timer.
+        void tick() { editor->timerCallback(); }
+
+        int barWidth()
+        {
+            const auto image = paint (*editor);
+            int width = 0;
+
+            while (width < track.getWidth() && isColour (image.getPixelAt (track.getX() + width, trackRow), barColour))
+                ++width;
+
+            return width;
+        }
+
+        std::vector<LimiterGUI*> sections() const
+        {
+            return { &editor->stereoSection, &editor->midSection, &editor->sideSection };
+        }
+
+        PluginProcessor processor;
+        std::unique_ptr<PluginEditor> editor;
+    };
+
+    // What a section's controls show, to tell which parameters move them.
+    std::vector<juce::String> controlStates (const LimiterGUI& section)
     {
-        processor.editorBeingDeleted (editor.get());
-        editor.reset();
+        std::vector<juce::String> states;
 
-        for (const auto& file : PresetManager::defaultDirectory.findChildFiles (juce::File::findFiles, false, "*" + PresetManager::extension))
-            file.deleteFile();
+        for (const juce::Slider* slider : { static_cast<juce::Slider*> (section.threshKnob.get()), static_cast<juce::Slider*> (section.ceilingKnob.get()),
+                 static_cast<juce::Slider*> (section.attackKnob.get()), static_cast<juce::Slider*> (section.releaseKnob.get()),
+                 static_cast<juce::Slider*> (section.widthKnob.get()), static_cast<juce::Slider*> (section.dryWetKnob.get()),
+                 static_cast<juce::Slider*> (section.thresholdSlider.get()), static_cast<juce::Slider*> (section.meterThresholdTop.get()),
+                 static_cast<juce::Slider*> (section.meterThresholdBottom.get()) })
+            states.push_back (juce::String (slider->getValue()));
+
+        states.push_back (section.sideChainFrequencySlider->getText());
+        states.push_back (juce::String ((int) section.clippingButton->getToggleState()));
+        states.push_back (juce::String ((int) section.autoGainButton->getToggleState()));
+        return states;
     }
-
-    juce::RangedAudioParameter& parameter (const juce::String& id)
-    {
-        return *processor.getValueTreeState().getParameter (id);
-    }
-
-    // As a control, a preset load or a host on the message thread would change it.
-    void set (const juce::String& id, float value)
-    {
-        parameter (id).setValueNotifyingHost (parameter (id).convertTo0to1 (value));
-    }
-
-    // One tick of the editor's timer.
-    void tick() { editor->timerCallback(); }
-
-    int barWidth()
-    {
-        const auto image = paint (*editor);
-        int width = 0;
-
-        while (width < track.getWidth() && isColour (image.getPixelAt (track.getX() + width, trackRow), barColour))
-            ++width;
-
-        return width;
-    }
-
-    std::vector<LimiterGUI*> sections() const
-    {
-        return { &editor->stereoSection, &editor->midSection, &editor->sideSection };
-    }
-
-    PluginProcessor processor;
-    std::unique_ptr<PluginEditor> editor;
-};
-
-// What a section's controls show, to tell which parameters move them.
-std::vector<juce::String> controlStates (const LimiterGUI& section)
-{
-    std::vector<juce::String> states;
-
-    for (const juce::Slider* slider : { static_cast<juce::Slider*> (section.threshKnob.get()), static_cast<juce::Slider*> (section.ceilingKnob.get()),
-                                        static_cast<juce::Slider*> (section.attackKnob.get()), static_cast<juce::Slider*> (section.releaseKnob.get()),
-                                        static_cast<juce::Slider*> (section.widthKnob.get()), static_cast<juce::Slider*> (section.dryWetKnob.get()),
-                                        static_cast<juce::Slider*> (section.thresholdSlider.get()), static_cast<juce::Slider*> (section.meterThresholdTop.get()),
-                                        static_cast<juce::Slider*> (section.meterThresholdBottom.get()) })
-        states.push_back (juce::String (slider->getValue()));
-
-    states.push_back (section.sideChainFrequencySlider->getText());
-    states.push_back (juce::String ((int) section.clippingButton->getToggleState()));
-    states.push_back (juce::String ((int) section.autoGainButton->getToggleState()));
-    return states;
-}
 } // namespace
 
 TEST_F (PluginEditorTest, LaysOutItsChildrenAtTheFixedSize)
@@ -171,8 +171,7 @@ TEST_F (PluginEditorTest, AnIdDifferingOnlyInCaseSwitchesTooAndOtherIdsDoNot)
     auto& state = processor.getValueTreeState();
 
     // Changes the mode unheard, then tells the editor about it under the given ID.
-    const auto changeModeAndCall = [&] (float mode, const juce::String& id)
-    {
+    const auto changeModeAndCall = [&] (float mode, const juce::String& id) {
         state.removeParameterListener (ParameterIds::midSideMode, editor.get());
         set (ParameterIds::midSideMode, mode);
         state.addParameterListener (ParameterIds::midSideMode, editor.get());
@@ -226,8 +225,7 @@ TEST_F (PluginEditorTest, PaintedValuesFollowTheShownSectionOnly)
     using namespace ParameterIds;
 
     // A change of the given ceiling: whether the read-out and the value under the knob repaint differently.
-    const auto ceilingChangeShows = [&] (const char* prefix, float ceiling)
-    {
+    const auto ceilingChangeShows = [&] (const char* prefix, float ceiling) {
         tick();
         const auto before = paint (*editor);
         set (section (prefix, ceilingSuffix), ceiling);
@@ -342,7 +340,7 @@ TEST_F (PluginEditorTest, AStripRepaintedAcrossALabelDrawsTheGlyphsInIt)
     const auto full = paint (*editor);
 
     for (const auto& strip : { juce::Rectangle<int> (380, 82, 90, 5), juce::Rectangle<int> (380, 91, 90, 5),
-                               juce::Rectangle<int> (570, 311, 150, 4) })
+             juce::Rectangle<int> (570, 311, 150, 4) })
     {
         const auto partial = paint (*editor, strip);
         EXPECT_GT (countPixels (full, strip, [] (juce::Colour c) { return c.getRed() > 0xc0 && c.getBlue() > 0xc0; }), 0) << strip.toString();
@@ -397,35 +395,35 @@ TEST_F (PluginEditorTest, TextWithTheDefaultTypefaceIsInTheInterfaceFace)
 
 namespace
 {
-// The first row of a column, or the first column of a row, with anything drawn in it; -1 when there is none.
-int firstInkedRow (const juce::Image& image, int x)
-{
-    for (int y = 0; y < image.getHeight(); ++y)
-        if (image.getPixelAt (x, y).getAlpha() > 0)
-            return y;
+    // The first row of a column, or the first column of a row, with anything drawn in it; -1 when there is none.
+    int firstInkedRow (const juce::Image& image, int x)
+    {
+        for (int y = 0; y < image.getHeight(); ++y)
+            if (image.getPixelAt (x, y).getAlpha() > 0)
+                return y;
 
-    return -1;
-}
+        return -1;
+    }
 
-int firstInkedColumn (const juce::Image& image, int y)
-{
-    for (int x = 0; x < image.getWidth(); ++x)
-        if (image.getPixelAt (x, y).getAlpha() > 0)
-            return x;
+    int firstInkedColumn (const juce::Image& image, int y)
+    {
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() > 0)
+                return x;
 
-    return -1;
-}
+        return -1;
+    }
 
-void click (juce::Component& control, juce::Point<float> at)
-{
-    const auto now = juce::Time::getCurrentTime();
-    const juce::ModifierKeys pressed (juce::ModifierKeys::leftButtonModifier);
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
-    control.mouseDown ({ source, at, pressed, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &control, &control, now, at, now, 1, false });
-    control.mouseUp ({ source, at, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &control, &control, now, at, now, 1, false });
-}
+    void click (juce::Component& control, juce::Point<float> at)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        const juce::ModifierKeys pressed (juce::ModifierKeys::leftButtonModifier);
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        control.mouseDown ({ source, at, pressed, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &control, &control, now, at, now, 1, false });
+        control.mouseUp ({ source, at, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &control, &control, now, at, now, 1, false });
+    }
 
-float gainOf (float decibels) { return juce::Decibels::decibelsToGain (decibels); }
+    float gainOf (float decibels) { return juce::Decibels::decibelsToGain (decibels); }
 } // namespace
 
 // The line over the analyser and the markers over the level meter show the threshold where the scale beneath shows
@@ -459,8 +457,7 @@ TEST_F (PluginEditorTest, ThresholdLineAndMarkersLieAtTheThresholdsLevelOnTheSca
         for (int i = 0; i < 6; ++i) // the meter's bars settle in five paints
             meterImage = paint (section.levelMeter);
 
-        const auto barEnd = [&]
-        {
+        const auto barEnd = [&] {
             int x = 0;
             while (x < meterImage.getWidth() && meterImage.getPixelAt (x, 1).getBrightness() > 0.9f)
                 ++x;
@@ -508,7 +505,7 @@ TEST_F (PluginEditorTest, ThresholdLineAndMarkersLieAtTheThresholdsLevelOnTheSca
         auto& marker = *section.meterThresholdBottom;
         click (marker, { meterX - (float) (marker.getX() - section.levelMeter.getX()), 1.0f });
         EXPECT_FLOAT_EQ (processor.stereoThreshParam->get(),
-                         range.snapToLegalValue (gainOf (section.levelMeter.getDecibelScale().decibelsAt (meterX))));
+            range.snapToLegalValue (gainOf (section.levelMeter.getDecibelScale().decibelsAt (meterX))));
     }
 
     // Beyond the threshold's range the value stays at its ends.
@@ -527,20 +524,19 @@ TEST_F (PluginEditorTest, ThresholdControlsWheelAlongTheirScalesWithTheFineStepT
     auto time = juce::Time::getCurrentTime();
 
     for (juce::Slider* control : { static_cast<juce::Slider*> (section.thresholdSlider.get()),
-                                   static_cast<juce::Slider*> (section.meterThresholdTop.get()) })
+             static_cast<juce::Slider*> (section.meterThresholdTop.get()) })
     {
         for (const auto deltaY : { 0.2f, -0.2f })
         {
-            const auto stepWith = [&] (juce::ModifierKeys mods)
-            {
+            const auto stepWith = [&] (juce::ModifierKeys mods) {
                 set (thresholdId, 0.5f);
                 tick();
                 // Distinct times: the framework drops a second wheel event with the same time as a duplicate.
                 time += juce::RelativeTime::milliseconds (10);
                 const auto at = control->getLocalBounds().getCentre().toFloat();
                 control->mouseWheelMove ({ juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f,
-                                           0.0f, 0.0f, control, control, time, at, time, 1, false },
-                                         { 0.0f, deltaY, false, false, false });
+                                             0.0f, 0.0f, control, control, time, at, time, 1, false },
+                    { 0.0f, deltaY, false, false, false });
                 return processor.stereoThreshParam->get() - 0.5f;
             };
 

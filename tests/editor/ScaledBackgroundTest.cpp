@@ -5,49 +5,48 @@
 
 namespace
 {
-constexpr int panelWidth = 1250;
-constexpr int panelHeight = 338;
+    constexpr int panelWidth = 1250;
+    constexpr int panelHeight = 338;
 
-int largestChannelDifference (const juce::Image& a, const juce::Image& b)
-{
-    int largest = 0;
+    int largestChannelDifference (const juce::Image& a, const juce::Image& b)
+    {
+        int largest = 0;
 
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y);
-            const auto q = b.getPixelAt (x, y);
-            largest = juce::jmax (largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
-                                  std::abs (p.getBlue() - q.getBlue()));
-        }
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto p = a.getPixelAt (x, y);
+                const auto q = b.getPixelAt (x, y);
+                largest = juce::jmax (largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                    std::abs (p.getBlue() - q.getBlue()));
+            }
 
-    return largest;
-}
+        return largest;
+    }
 
-juce::Image paintedWith (const std::function<void (juce::Graphics&)>& paint, int width, int height, float scale = 1.0f)
-{
-    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) width * scale), juce::roundToInt ((float) height * scale), true);
-    juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::scale (scale));
-    paint (g);
-    return image;
-}
+    juce::Image paintedWith (const std::function<void (juce::Graphics&)>& paint, int width, int height, float scale = 1.0f)
+    {
+        juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) width * scale), juce::roundToInt ((float) height * scale), true);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        paint (g);
+        return image;
+    }
 
-const juce::Image& embeddedPicture()
-{
-    static const auto picture = juce::ImageCache::getFromMemory (BinaryData::CorvanLimitBackground_switch_off_png,
-                                                                 BinaryData::CorvanLimitBackground_switch_off_pngSize);
-    return picture;
-}
+    const juce::Image& embeddedPicture()
+    {
+        static const auto picture = juce::ImageCache::getFromMemory (BinaryData::CorvanLimitBackground_switch_off_png,
+            BinaryData::CorvanLimitBackground_switch_off_pngSize);
+        return picture;
+    }
 
-// What a paint that stretches the whole picture every time draws.
-juce::Image stretchedEveryPaint (int width, int height, float scale = 1.0f)
-{
-    return paintedWith ([&] (juce::Graphics& g)
-                        { g.drawImage (embeddedPicture(), juce::Rectangle<float> ((float) width, (float) height),
-                                       juce::RectanglePlacement::stretchToFit, false); },
-                        width, height, scale);
-}
+    // What a paint that stretches the whole picture every time draws.
+    juce::Image stretchedEveryPaint (int width, int height, float scale = 1.0f)
+    {
+        return paintedWith ([&] (juce::Graphics& g) { g.drawImage (embeddedPicture(), juce::Rectangle<float> ((float) width, (float) height),
+                                                          juce::RectanglePlacement::stretchToFit, false); },
+            width, height, scale);
+    }
 } // namespace
 
 TEST (ScaledBackground, DrawsTheSamePictureAsStretchingItOnEveryPaint)
@@ -55,9 +54,9 @@ TEST (ScaledBackground, DrawsTheSamePictureAsStretchingItOnEveryPaint)
     for (const auto scale : { 1.0f, 2.0f })
     {
         ScaledBackground background (BinaryData::CorvanLimitBackground_switch_off_png,
-                                     BinaryData::CorvanLimitBackground_switch_off_pngSize);
+            BinaryData::CorvanLimitBackground_switch_off_pngSize);
         const auto drawn = paintedWith ([&] (juce::Graphics& g) { background.draw (g, panelWidth, panelHeight); },
-                                        panelWidth, panelHeight, scale);
+            panelWidth, panelHeight, scale);
 
         EXPECT_EQ (background.getScaledPicture().getWidth(), juce::roundToInt (panelWidth * scale));
         EXPECT_EQ (background.getScaledPicture().getHeight(), juce::roundToInt (panelHeight * scale));
@@ -69,7 +68,7 @@ TEST (ScaledBackground, DrawsTheSamePictureAsStretchingItOnEveryPaint)
 TEST (ScaledBackground, RepaintsOfSmallAreasDrawTheSamePixelsThere)
 {
     ScaledBackground background (BinaryData::CorvanLimitBackground_switch_off_png,
-                                 BinaryData::CorvanLimitBackground_switch_off_pngSize);
+        BinaryData::CorvanLimitBackground_switch_off_pngSize);
     juce::RectangleList<int> areas;
     areas.add ({ 77, 39, 18, 247 });
     areas.add ({ 506, 168, 125, 45 });
@@ -101,11 +100,10 @@ TEST (ScaledBackground, RepaintsOfSmallAreasDrawTheSamePixelsThere)
 TEST (ScaledBackground, DecodesWhenFirstDrawnAndScalesOncePerSize)
 {
     ScaledBackground background (BinaryData::CorvanLimitBackground_no_switch_png,
-                                 BinaryData::CorvanLimitBackground_no_switch_pngSize);
+        BinaryData::CorvanLimitBackground_no_switch_pngSize);
     EXPECT_FALSE (background.getScaledPicture().isValid());
 
-    const auto draw = [&] (int width, int height)
-    {
+    const auto draw = [&] (int width, int height) {
         paintedWith ([&] (juce::Graphics& g) { background.draw (g, width, height); }, width, height);
         return juce::Image::BitmapData (background.getScaledPicture(), juce::Image::BitmapData::readOnly).data;
     };

@@ -5,36 +5,36 @@
 
 namespace
 {
-struct BoxCase
-{
-    int lineY, lineHeight;
-    float fontHeight;
-    int boxY, boxHeight;
-};
+    struct BoxCase
+    {
+        int lineY, lineHeight;
+        float fontHeight;
+        int boxY, boxHeight;
+    };
 
-juce::Image paintedText (const std::function<void (juce::Graphics&)>& paint, juce::Rectangle<int> clip)
-{
-    juce::Image image (juce::Image::ARGB, 200, 40, true);
-    juce::Graphics g (image);
-    g.reduceClipRegion (clip);
-    g.setColour (juce::Colours::white);
-    g.setFont (15.0f);
-    paint (g);
-    return image;
-}
+    juce::Image paintedText (const std::function<void (juce::Graphics&)>& paint, juce::Rectangle<int> clip)
+    {
+        juce::Image image (juce::Image::ARGB, 200, 40, true);
+        juce::Graphics g (image);
+        g.reduceClipRegion (clip);
+        g.setColour (juce::Colours::white);
+        g.setFont (15.0f);
+        paint (g);
+        return image;
+    }
 
-int inkedPixels (const juce::Image& image, juce::Rectangle<int> area)
-{
-    int count = 0;
+    int inkedPixels (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        int count = 0;
 
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            count += image.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += image.getPixelAt (x, y).getAlpha() > 0 ? 1 : 0;
 
-    return count;
-}
+        return count;
+    }
 
-const juce::Rectangle<int> twoPixelLine { 10, 19, 180, 2 };
+    const juce::Rectangle<int> twoPixelLine { 10, 19, 180, 2 };
 } // namespace
 
 TEST (TextLine, BoxGrowsEvenlyAboutTheLineToTheFontsHeight)

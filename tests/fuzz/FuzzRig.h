@@ -91,7 +91,7 @@ public:
 
         for (int i = 0; i < processor.getParameters().size(); ++i)
             require (mirror.getParameters()[i]->getValue() == processor.getParameters()[i]->getValue(),
-                     "a restored parameter differs from the saved one");
+                "a restored parameter differs from the saved one");
     }
 
 private:
@@ -104,5 +104,5 @@ public:
 
 private:
     PluginProcessor mirror;
-    const juce::AudioBuffer<float> loudNoise = testsignals::whiteNoise (sampleRate, -3.0, (double) (numBlocks * blockSize) / sampleRate + 0.01, 11);
+    const juce::AudioBuffer<float> loudNoise = testsignals::whiteNoise (sampleRate, -3.0, (double) (numBlocks* blockSize) / sampleRate + 0.01, 11);
 };

@@ -21,14 +21,14 @@ namespace
         const auto state = processor.valueTreeState.copyState();
         FuzzRig::require (state.hasType ("CorvanLimit"), "the state has another type");
         FuzzRig::require (state.getNumProperties() == 1 && state[PresetManager::presetNameProperty] == presetName,
-                          "the state holds more than the preset's name");
+            "the state holds more than the preset's name");
         FuzzRig::require (state.getNumChildren() == processor.getParameters().size(), "the state holds other children");
 
         for (const auto& child : state)
             FuzzRig::require (child.hasType ("PARAM") && child.getNumProperties() == 2
                                   && processor.valueTreeState.getParameter (child["id"].toString()) != nullptr
                                   && std::isfinite ((double) child["value"]),
-                              "the state holds a child no parameter has");
+                "the state holds a child no parameter has");
     }
 }
 
@@ -39,8 +39,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
 
     rig = std::make_unique<FuzzRig>();
-    std::atexit ([]
-    {
+    std::atexit ([] {
         rig.reset();
         dataHome.deleteRecursively();
     });

@@ -24,19 +24,17 @@ namespace
     const Seed seeds[] {
         { "default", [] (PluginProcessor&) {} },
         { "every-parameter-moved",
-          [] (PluginProcessor& processor)
-          {
-              for (auto* parameter : processor.getParameters())
-                  parameter->setValueNotifyingHost (parameter->isDiscrete() ? 1.0f - parameter->getDefaultValue() : 0.3f);
-          } },
+            [] (PluginProcessor& processor) {
+                for (auto* parameter : processor.getParameters())
+                    parameter->setValueNotifyingHost (parameter->isDiscrete() ? 1.0f - parameter->getDefaultValue() : 0.3f);
+            } },
         { "mid-side-normal",
-          [] (PluginProcessor& processor)
-          {
-              set (processor, ParameterIds::midSideMode, 1.0f);
-              set (processor, ParameterIds::limiterType, 1.0f);
-              set (processor, ParameterIds::section (ParameterIds::midPrefix, ParameterIds::dryWetSuffix), 0.5f);
-              set (processor, ParameterIds::section (ParameterIds::sidePrefix, ParameterIds::threshSuffix), 0.2f);
-          } },
+            [] (PluginProcessor& processor) {
+                set (processor, ParameterIds::midSideMode, 1.0f);
+                set (processor, ParameterIds::limiterType, 1.0f);
+                set (processor, ParameterIds::section (ParameterIds::midPrefix, ParameterIds::dryWetSuffix), 0.5f);
+                set (processor, ParameterIds::section (ParameterIds::sidePrefix, ParameterIds::threshSuffix), 0.2f);
+            } },
     };
 }
 

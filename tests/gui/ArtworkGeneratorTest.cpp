@@ -3,38 +3,38 @@
 
 namespace
 {
-const juce::File committedImages { CORVAN_IMAGE_DIR };
+    const juce::File committedImages { CORVAN_IMAGE_DIR };
 
-// Runs the artwork generator as a developer would; returns its exit code, or -1 if it did not finish.
-int runGenerator (const juce::StringArray& arguments, juce::String& output)
-{
-    juce::ChildProcess process;
-    juce::StringArray command { CORVAN_ARTWORK_TOOL };
-    command.addArray (arguments);
+    // Runs the artwork generator as a developer would; returns its exit code, or -1 if it did not finish.
+    int runGenerator (const juce::StringArray& arguments, juce::String& output)
+    {
+        juce::ChildProcess process;
+        juce::StringArray command { CORVAN_ARTWORK_TOOL };
+        command.addArray (arguments);
 
-    if (! process.start (command))
-        return -1;
+        if (! process.start (command))
+            return -1;
 
-    output = process.readAllProcessOutput();
-    return process.waitForProcessToFinish (300000) ? (int) process.getExitCode() : -1;
-}
+        output = process.readAllProcessOutput();
+        return process.waitForProcessToFinish (300000) ? (int) process.getExitCode() : -1;
+    }
 
-juce::StringArray pngNamesIn (const juce::File& folder)
-{
-    juce::StringArray names;
+    juce::StringArray pngNamesIn (const juce::File& folder)
+    {
+        juce::StringArray names;
 
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.png"))
-        names.add (file.getFileName());
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.png"))
+            names.add (file.getFileName());
 
-    names.sort (false);
-    return names;
-}
+        names.sort (false);
+        return names;
+    }
 
-class ArtworkGeneratorTest : public ::testing::Test
-{
-protected:
-    juce::TemporaryFile firstRun { "artwork" }, secondRun { "artwork" };
-};
+    class ArtworkGeneratorTest : public ::testing::Test
+    {
+    protected:
+        juce::TemporaryFile firstRun { "artwork" }, secondRun { "artwork" };
+    };
 } // namespace
 
 TEST_F (ArtworkGeneratorTest, DrawsTheCommittedImagesByteForByteOnEveryRun)
@@ -67,8 +67,8 @@ TEST_F (ArtworkGeneratorTest, FailsWithoutWritingWhenItsFontsAreMissing)
     juce::String output;
     auto folder = firstRun.getFile();
     EXPECT_EQ (runGenerator ({ "generate", folder.getFullPathName(), "--fonts", folder.getChildFile ("none").getFullPathName() },
-                             output),
-               1);
+                   output),
+        1);
     EXPECT_TRUE (output.contains ("Inter-Regular.otf")) << output;
     EXPECT_FALSE (folder.exists());
 }

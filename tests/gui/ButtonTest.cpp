@@ -20,7 +20,7 @@ namespace
         juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
         juce::Graphics g (image);
         g.drawImageTransformed (source, juce::AffineTransform::scale ((float) width / (float) source.getWidth(),
-                                                                      (float) height / (float) source.getHeight()));
+                                            (float) height / (float) source.getHeight()));
         return image;
     }
 
@@ -92,14 +92,14 @@ TEST_P (PressButtonFace, HasTheBodyIconAndTextOfItsState)
 INSTANTIATE_TEST_SUITE_P (
     Faces, PressButtonFace,
     testing::Values (FaceCase { "SaveNormal", 0, 2, { 56, 60, 71 }, juce::Colours::white, juce::Colours::white },
-                     FaceCase { "SaveOver", 1, 2, { 83, 89, 106 }, { 209, 212, 220 }, { 209, 212, 220 } },
-                     FaceCase { "SavePressed", 2, 2, { 86, 208, 255 }, { 19, 23, 27 }, { 19, 23, 27 } },
-                     FaceCase { "DeleteNormal", 0, 3, { 56, 60, 71 }, juce::Colours::white, juce::Colours::white },
-                     // Over the delete button, the icon stays the normal, white one.
-                     FaceCase { "DeleteOver", 1, 3, { 83, 89, 106 }, { 209, 212, 220 }, juce::Colours::white },
-                     FaceCase { "DeletePressed", 2, 3, { 86, 208, 255 }, { 19, 23, 27 }, { 19, 23, 27 } },
-                     // Any other state draws the normal face.
-                     FaceCase { "SaveOtherState", 7, 2, { 56, 60, 71 }, juce::Colours::white, juce::Colours::white }),
+        FaceCase { "SaveOver", 1, 2, { 83, 89, 106 }, { 209, 212, 220 }, { 209, 212, 220 } },
+        FaceCase { "SavePressed", 2, 2, { 86, 208, 255 }, { 19, 23, 27 }, { 19, 23, 27 } },
+        FaceCase { "DeleteNormal", 0, 3, { 56, 60, 71 }, juce::Colours::white, juce::Colours::white },
+        // Over the delete button, the icon stays the normal, white one.
+        FaceCase { "DeleteOver", 1, 3, { 83, 89, 106 }, { 209, 212, 220 }, juce::Colours::white },
+        FaceCase { "DeletePressed", 2, 3, { 86, 208, 255 }, { 19, 23, 27 }, { 19, 23, 27 } },
+        // Any other state draws the normal face.
+        FaceCase { "SaveOtherState", 7, 2, { 56, 60, 71 }, juce::Colours::white, juce::Colours::white }),
     [] (const testing::TestParamInfo<FaceCase>& faceCase) { return std::string (faceCase.param.label); });
 
 TEST (PressButtonTest, TheArrowsShowTheirEmbeddedImagesAndTheFacesTheirOwn)
@@ -139,8 +139,8 @@ TEST (PressButtonTest, AtItsEditorSizeTheFaceFollowsTheMouse)
     const auto half = 58 * 27 / 2;
 
     for (const auto& [state, body] : { std::pair { juce::Button::buttonNormal, juce::Colour (56, 60, 71) },
-                                       std::pair { juce::Button::buttonOver, juce::Colour (83, 89, 106) },
-                                       std::pair { juce::Button::buttonDown, juce::Colour (86, 208, 255) } })
+             std::pair { juce::Button::buttonOver, juce::Colour (83, 89, 106) },
+             std::pair { juce::Button::buttonDown, juce::Colour (86, 208, 255) } })
     {
         SCOPED_TRACE ((int) state);
         save.setState (state);

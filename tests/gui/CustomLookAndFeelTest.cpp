@@ -5,47 +5,47 @@
 
 namespace
 {
-const juce::Colour accent { 0xfff96565 };
+    const juce::Colour accent { 0xfff96565 };
 
-juce::Image transparentImage (int width, int height)
-{
-    return { juce::Image::ARGB, width, height, true };
-}
+    juce::Image transparentImage (int width, int height)
+    {
+        return { juce::Image::ARGB, width, height, true };
+    }
 
-// Colours read back from a premultiplied image are off by rounding, the more so the more transparent they are.
-void expectColourNear (juce::Colour actual, juce::Colour expected, int tolerance = 2)
-{
-    EXPECT_NEAR (actual.getAlpha(), expected.getAlpha(), tolerance) << actual.toDisplayString (true);
-    EXPECT_NEAR (actual.getRed(), expected.getRed(), tolerance) << actual.toDisplayString (true);
-    EXPECT_NEAR (actual.getGreen(), expected.getGreen(), tolerance) << actual.toDisplayString (true);
-    EXPECT_NEAR (actual.getBlue(), expected.getBlue(), tolerance) << actual.toDisplayString (true);
-}
+    // Colours read back from a premultiplied image are off by rounding, the more so the more transparent they are.
+    void expectColourNear (juce::Colour actual, juce::Colour expected, int tolerance = 2)
+    {
+        EXPECT_NEAR (actual.getAlpha(), expected.getAlpha(), tolerance) << actual.toDisplayString (true);
+        EXPECT_NEAR (actual.getRed(), expected.getRed(), tolerance) << actual.toDisplayString (true);
+        EXPECT_NEAR (actual.getGreen(), expected.getGreen(), tolerance) << actual.toDisplayString (true);
+        EXPECT_NEAR (actual.getBlue(), expected.getBlue(), tolerance) << actual.toDisplayString (true);
+    }
 
-bool isBlank (const juce::Image& image)
-{
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (image.getPixelAt (x, y).getAlpha() != 0)
-                return false;
+    bool isBlank (const juce::Image& image)
+    {
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() != 0)
+                    return false;
 
-    return true;
-}
+        return true;
+    }
 
-juce::Typeface::Ptr embeddedTypeface (const char* data, int size)
-{
-    return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
-}
+    juce::Typeface::Ptr embeddedTypeface (const char* data, int size)
+    {
+        return juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+    }
 
-juce::String defaultSansSerifName()
-{
-    return juce::Font (15.0f).getTypefacePtr()->getName();
-}
+    juce::String defaultSansSerifName()
+    {
+        return juce::Font (15.0f).getTypefacePtr()->getName();
+    }
 
-class CustomLookAndFeelTest : public ::testing::Test
-{
-protected:
-    CustomLookAndFeel lookAndFeel;
-};
+    class CustomLookAndFeelTest : public ::testing::Test
+    {
+    protected:
+        CustomLookAndFeel lookAndFeel;
+    };
 } // namespace
 
 TEST_F (CustomLookAndFeelTest, TextButtonFillChangesOnlyWhenPressed)
@@ -60,7 +60,7 @@ TEST_F (CustomLookAndFeelTest, TextButtonFillChangesOnlyWhenPressed)
     button.setBounds (0, 0, 60, 20);
 
     for (auto c : { Case { false, false, 0xff424450 }, Case { true, false, 0xff424450 }, Case { false, true, 0xb2424450 },
-                    Case { true, true, 0xb2424450 } })
+             Case { true, true, 0xb2424450 } })
     {
         SCOPED_TRACE (testing::Message() << "highlighted " << c.highlighted << ", down " << c.down);
         auto image = transparentImage (60, 20);
@@ -79,7 +79,7 @@ TEST_F (CustomLookAndFeelTest, TextButtonFontIsFourFifthsOfTheHeightUpToSixteen)
     juce::TextButton button;
 
     for (auto [buttonHeight, fontHeight] : { std::pair { 10, 8.0f }, std::pair { 15, 12.0f }, std::pair { 20, 16.0f },
-                                             std::pair { 40, 16.0f } })
+             std::pair { 40, 16.0f } })
         EXPECT_FLOAT_EQ (lookAndFeel.getTextButtonFont (button, buttonHeight).getHeight(), fontHeight) << buttonHeight;
 }
 
@@ -126,7 +126,7 @@ TEST_F (CustomLookAndFeelTest, MenuItemTextIsWhiteAndCentred)
     auto image = transparentImage (200, 20);
     juce::Graphics g (image);
     lookAndFeel.drawPopupMenuItem (g, { 0, 0, 200, 20 }, true, false, false, true, true, "Normal", "Ctrl+N", nullptr,
-                                   &accent);
+        &accent);
 
     int inked = 0, inkedOutsideMiddle = 0;
 

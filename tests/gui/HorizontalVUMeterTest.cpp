@@ -8,38 +8,38 @@ using namespace meterprobes;
 
 namespace
 {
-const juce::Colour track { 0xff2e303c };
-const juce::Colour bar { 0xffffffff };
+    const juce::Colour track { 0xff2e303c };
+    const juce::Colour bar { 0xffffffff };
 
-// At the section's meter size (300 x 14): the left channel's track covers rows 0 to 5.6, the right
-// channel's rows 8.4 to 14; rows 6 and 7 stay clear.
-constexpr int leftRow = 2;
-constexpr int rightRow = 11;
+    // At the section's meter size (300 x 14): the left channel's track covers rows 0 to 5.6, the right
+    // channel's rows 8.4 to 14; rows 6 and 7 stay clear.
+    constexpr int leftRow = 2;
+    constexpr int rightRow = 11;
 
-class HorizontalVUMeterTest : public ::testing::Test
-{
-protected:
-    HorizontalVUMeterTest() { meter.setSize (sectionMeterBounds.getWidth(), sectionMeterBounds.getHeight()); }
-
-    Levels levels;
-    HorizontalVUMeter meter { levels.left, levels.right };
-
-    // Length of the white bar from the left edge along the row.
-    static int barLength (const juce::Image& image, int row)
+    class HorizontalVUMeterTest : public ::testing::Test
     {
-        int x = 0;
+    protected:
+        HorizontalVUMeterTest() { meter.setSize (sectionMeterBounds.getWidth(), sectionMeterBounds.getHeight()); }
 
-        while (x < image.getWidth() && isNear (image.getPixelAt (x, row), bar, 8))
-            ++x;
+        Levels levels;
+        HorizontalVUMeter meter { levels.left, levels.right };
 
-        return x;
-    }
+        // Length of the white bar from the left edge along the row.
+        static int barLength (const juce::Image& image, int row)
+        {
+            int x = 0;
 
-    int expectedLength (float meterValue) const
-    {
-        return juce::roundToInt ((1.0f - meterValue / 100.0f) * (float) meter.getWidth());
-    }
-};
+            while (x < image.getWidth() && isNear (image.getPixelAt (x, row), bar, 8))
+                ++x;
+
+            return x;
+        }
+
+        int expectedLength (float meterValue) const
+        {
+            return juce::roundToInt ((1.0f - meterValue / 100.0f) * (float) meter.getWidth());
+        }
+    };
 } // namespace
 
 TEST_F (HorizontalVUMeterTest, LevelsSettleAtWholeDecibelsBelowFullScale)

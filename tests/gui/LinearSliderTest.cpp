@@ -13,91 +13,91 @@ using namespace imageprobes;
 
 namespace
 {
-const juce::Colour accent { 0xfff96565 };
+    const juce::Colour accent { 0xfff96565 };
 
-bool near (juce::Colour actual, juce::Colour expected, int tolerance = 3)
-{
-    return std::abs (actual.getAlpha() - expected.getAlpha()) <= tolerance
-           && std::abs (actual.getRed() - expected.getRed()) <= tolerance
-           && std::abs (actual.getGreen() - expected.getGreen()) <= tolerance
-           && std::abs (actual.getBlue() - expected.getBlue()) <= tolerance;
-}
+    bool near (juce::Colour actual, juce::Colour expected, int tolerance = 3)
+    {
+        return std::abs (actual.getAlpha() - expected.getAlpha()) <= tolerance
+               && std::abs (actual.getRed() - expected.getRed()) <= tolerance
+               && std::abs (actual.getGreen() - expected.getGreen()) <= tolerance
+               && std::abs (actual.getBlue() - expected.getBlue()) <= tolerance;
+    }
 
-// The first row of a column, or the first column of a row, with anything drawn in it.
-std::optional<int> firstInkedRow (const juce::Image& image, int x)
-{
-    for (int y = 0; y < image.getHeight(); ++y)
-        if (image.getPixelAt (x, y).getAlpha() > 0)
-            return y;
+    // The first row of a column, or the first column of a row, with anything drawn in it.
+    std::optional<int> firstInkedRow (const juce::Image& image, int x)
+    {
+        for (int y = 0; y < image.getHeight(); ++y)
+            if (image.getPixelAt (x, y).getAlpha() > 0)
+                return y;
 
-    return std::nullopt;
-}
+        return std::nullopt;
+    }
 
-std::optional<int> firstInkedColumn (const juce::Image& image, int y)
-{
-    for (int x = 0; x < image.getWidth(); ++x)
-        if (image.getPixelAt (x, y).getAlpha() > 0)
-            return x;
-
-    return std::nullopt;
-}
-
-int inkedPixelsOutside (const juce::Image& image, juce::Rectangle<int> area)
-{
-    int count = 0;
-
-    for (int y = 0; y < image.getHeight(); ++y)
+    std::optional<int> firstInkedColumn (const juce::Image& image, int y)
+    {
         for (int x = 0; x < image.getWidth(); ++x)
-            if (! area.contains (x, y) && image.getPixelAt (x, y).getAlpha() > 0)
-                ++count;
+            if (image.getPixelAt (x, y).getAlpha() > 0)
+                return x;
 
-    return count;
-}
+        return std::nullopt;
+    }
 
-void click (juce::Component& control, juce::Point<float> at, juce::ModifierKeys mods = leftButton)
-{
-    control.mouseDown (mouseEvent (control, at, mods, at));
-    control.mouseUp (mouseEvent (control, at, mods.withoutMouseButtons(), at));
-}
+    int inkedPixelsOutside (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        int count = 0;
 
-class LinearSliderTest : public testing::Test
-{
-protected:
-    ParameterStateProcessor processor;
-};
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (! area.contains (x, y) && image.getPixelAt (x, y).getAlpha() > 0)
+                    ++count;
 
-// A slider of one height at one value, and the first row drawn in where only its moving part draws.
-struct PositionCase
-{
-    const char* name;
-    int height;
-    float value;
-    int topRow;
-};
+        return count;
+    }
 
-void PrintTo (const PositionCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+    void click (juce::Component& control, juce::Point<float> at, juce::ModifierKeys mods = leftButton)
+    {
+        control.mouseDown (mouseEvent (control, at, mods, at));
+        control.mouseUp (mouseEvent (control, at, mods.withoutMouseButtons(), at));
+    }
 
-std::string positionCaseName (const testing::TestParamInfo<PositionCase>& info)
-{
-    return info.param.name;
-}
+    class LinearSliderTest : public testing::Test
+    {
+    protected:
+        ParameterStateProcessor processor;
+    };
 
-class SliderPosition : public testing::TestWithParam<PositionCase>
-{
-protected:
-    ParameterStateProcessor processor;
-};
+    // A slider of one height at one value, and the first row drawn in where only its moving part draws.
+    struct PositionCase
+    {
+        const char* name;
+        int height;
+        float value;
+        int topRow;
+    };
 
-class VerticalSliderTravel : public SliderPosition
-{
-};
+    void PrintTo (const PositionCase& c, std::ostream* out)
+    {
+        *out << c.name;
+    }
 
-class ThresholdSliderLine : public SliderPosition
-{
-};
+    std::string positionCaseName (const testing::TestParamInfo<PositionCase>& info)
+    {
+        return info.param.name;
+    }
+
+    class SliderPosition : public testing::TestWithParam<PositionCase>
+    {
+    protected:
+        ParameterStateProcessor processor;
+    };
+
+    class VerticalSliderTravel : public SliderPosition
+    {
+    };
+
+    class ThresholdSliderLine : public SliderPosition
+    {
+    };
 } // namespace
 
 // The thumb's top edge runs from the bottom of the slider bounds, which leave 5 % of the height free, up to y 0.
@@ -117,12 +117,12 @@ TEST_P (VerticalSliderTravel, ThumbTopFollowsTheValue)
 }
 
 INSTANTIATE_TEST_SUITE_P (Sizes, VerticalSliderTravel,
-                          testing::Values (PositionCase { "minimum", 200, 0.0f, 190 }, PositionCase { "maximum", 200, 1.0f, 0 },
-                                           PositionCase { "middle", 200, 0.5f, 95 },
-                                           // The gain faders are 247 pixels tall in the editor.
-                                           PositionCase { "editorMinimum", 247, 0.0f, 235 },
-                                           PositionCase { "editorMaximum", 247, 1.0f, 0 }),
-                          positionCaseName);
+    testing::Values (PositionCase { "minimum", 200, 0.0f, 190 }, PositionCase { "maximum", 200, 1.0f, 0 },
+        PositionCase { "middle", 200, 0.5f, 95 },
+        // The gain faders are 247 pixels tall in the editor.
+        PositionCase { "editorMinimum", 247, 0.0f, 235 },
+        PositionCase { "editorMaximum", 247, 1.0f, 0 }),
+    positionCaseName);
 
 TEST_F (LinearSliderTest, VerticalSliderBarRunsFromUnderTheThumbToTheBottom)
 {
@@ -233,54 +233,57 @@ TEST_P (ThresholdSliderLine, LineAndTagFollowTheValue)
 }
 
 INSTANTIATE_TEST_SUITE_P (Sizes, ThresholdSliderLine,
-                          testing::Values (PositionCase { "minimum", 100, 0.0f, 92 }, PositionCase { "maximum", 100, 1.0f, 8 },
-                                           PositionCase { "middle", 100, 0.5f, 50 },
-                                           // Over the analyser the line is 198 pixels tall.
-                                           PositionCase { "editorMinimum", 198, 0.0f, 190 },
-                                           PositionCase { "editorMaximum", 198, 1.0f, 8 }),
-                          positionCaseName);
+    testing::Values (PositionCase { "minimum", 100, 0.0f, 92 }, PositionCase { "maximum", 100, 1.0f, 8 },
+        PositionCase { "middle", 100, 0.5f, 50 },
+        // Over the analyser the line is 198 pixels tall.
+        PositionCase { "editorMinimum", 198, 0.0f, 190 },
+        PositionCase { "editorMaximum", 198, 1.0f, 8 }),
+    positionCaseName);
 
 namespace
 {
-// A backdrop that a line left behind would show on, and that notes what its children ask it to repaint, as its
-// window would note it until its next paint. In a window, as the framework repaints only what is showing.
-struct RepaintRecordingBackdrop : public juce::Component
-{
-    struct Recorder : public juce::CachedComponentImage
+    // A backdrop that a line left behind would show on, and that notes what its children ask it to repaint, as its
+    // window would note it until its next paint. In a window, as the framework repaints only what is showing.
+    struct RepaintRecordingBackdrop : public juce::Component
     {
-        explicit Recorder (juce::Component& backdrop) : owner (backdrop) {}
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { return invalidate (owner.getLocalBounds()); }
-        bool invalidate (const juce::Rectangle<int>& area) override
+        struct Recorder : public juce::CachedComponentImage
         {
-            areas.add (area);
-            return false;
+            explicit Recorder (juce::Component& backdrop)
+                : owner (backdrop)
+            {
+            }
+            void paint (juce::Graphics&) override {}
+            bool invalidateAll() override { return invalidate (owner.getLocalBounds()); }
+            bool invalidate (const juce::Rectangle<int>& area) override
+            {
+                areas.add (area);
+                return false;
+            }
+            void releaseResources() override {}
+
+            juce::Component& owner;
+            juce::RectangleList<int> areas;
+        };
+
+        RepaintRecordingBackdrop() { setCachedComponentImage (recorder); }
+
+        void paint (juce::Graphics& g) override
+        {
+            g.setGradientFill ({ juce::Colours::darkblue, 0.0f, 0.0f, juce::Colours::darkgreen, 0.0f, (float) getHeight(), false });
+            g.fillAll();
         }
-        void releaseResources() override {}
 
-        juce::Component& owner;
-        juce::RectangleList<int> areas;
+        // Paints only what was asked for since the last call over the picture that was on show, as a window does.
+        void paintRepaintedAreas (juce::Image& shown)
+        {
+            juce::Graphics g (shown);
+            g.reduceClipRegion (recorder->areas);
+            paintEntireComponent (g, true);
+            recorder->areas.clear();
+        }
+
+        Recorder* recorder = new Recorder (*this);
     };
-
-    RepaintRecordingBackdrop() { setCachedComponentImage (recorder); }
-
-    void paint (juce::Graphics& g) override
-    {
-        g.setGradientFill ({ juce::Colours::darkblue, 0.0f, 0.0f, juce::Colours::darkgreen, 0.0f, (float) getHeight(), false });
-        g.fillAll();
-    }
-
-    // Paints only what was asked for since the last call over the picture that was on show, as a window does.
-    void paintRepaintedAreas (juce::Image& shown)
-    {
-        juce::Graphics g (shown);
-        g.reduceClipRegion (recorder->areas);
-        paintEntireComponent (g, true);
-        recorder->areas.clear();
-    }
-
-    Recorder* recorder = new Recorder (*this);
-};
 } // namespace
 
 // The line repaints only the rows it leaves and enters, which must leave nothing of it behind wherever it goes,
@@ -298,8 +301,7 @@ TEST_F (LinearSliderTest, ThresholdLineRepaintsLeaveNothingBehind)
     auto shown = paint (backdrop);
     backdrop.recorder->areas.clear();
 
-    const auto expectShownAsPainted = [&] (const char* step)
-    {
+    const auto expectShownAsPainted = [&] (const char* step) {
         SCOPED_TRACE (step);
         backdrop.paintRepaintedAreas (shown);
         EXPECT_TRUE (samePixels (shown, paint (backdrop)));

@@ -9,89 +9,89 @@ using namespace meterprobes;
 
 namespace
 {
-const juce::Colour box { 0xff2e303c };
-const juce::Colour readOutColour { 0xfffa9673 };
-const juce::Colour buttonFace { 0xff424450 };
+    const juce::Colour box { 0xff2e303c };
+    const juce::Colour readOutColour { 0xfffa9673 };
+    const juce::Colour buttonFace { 0xff424450 };
 
-// The read-out's band: the top half of the box.
-juce::Rectangle<int> textBand (const juce::Component& meter)
-{
-    return { 0, 0, meter.getWidth(), meter.getHeight() / 2 };
-}
-
-// The box with the given text drawn as the read-out draws it, to compare the meter's band against.
-juce::Image expectedReadOut (const juce::String& text, int width, int height)
-{
-    juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
-    juce::Graphics g (image);
-    g.setColour (box);
-    g.fillRoundedRectangle (image.getBounds().toFloat(), 5.0f);
-    g.setColour (readOutColour);
-    g.setFont (juce::Font (15.0f));
-    g.drawText (text, juce::Rectangle<int> (0, 0, width, height / 2).toFloat(), juce::Justification::centredBottom, true);
-    return image;
-}
-
-bool bandsMatch (const juce::Image& painted, const juce::Image& expected, juce::Rectangle<int> band)
-{
-    for (int y = band.getY(); y < band.getBottom(); ++y)
-        for (int x = band.getX(); x < band.getRight(); ++x)
-            if (painted.getPixelAt (x, y) != expected.getPixelAt (x, y))
-                return false;
-
-    return true;
-}
-
-// The box of pixels drawn in the read-out's colour rather than the box's.
-juce::Rectangle<int> inkBounds (const juce::Image& image)
-{
-    juce::Rectangle<int> ink;
-
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (isNear (image.getPixelAt (x, y), readOutColour, 40))
-                ink = ink.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : ink.getUnion ({ x, y, 1, 1 });
-
-    return ink;
-}
-
-juce::Button* buttonAt (juce::Component& meter, juce::Point<int> point)
-{
-    return dynamic_cast<juce::Button*> (meter.getComponentAt (point));
-}
-
-// Where the Reset button sits: the middle of the box's lower part.
-juce::Point<int> resetPoint (const juce::Component& meter)
-{
-    return { meter.getWidth() / 2, meter.getHeight() * 3 / 4 };
-}
-
-void click (juce::Component& target)
-{
-    const auto centre = target.getLocalBounds().getCentre().toFloat();
-    const auto now = juce::Time::getCurrentTime();
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const juce::ModifierKeys pressed (juce::ModifierKeys::leftButtonModifier);
-
-    target.mouseDown ({ source, centre, pressed, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                        &target, &target, now, centre, now, 1, false });
-    target.mouseUp ({ source, centre, {}, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
-                      &target, &target, now, centre, now, 1, false });
-}
-
-class LufsMeterTest : public ::testing::Test
-{
-protected:
-    LufsMeterTest()
+    // The read-out's band: the top half of the box.
+    juce::Rectangle<int> textBand (const juce::Component& meter)
     {
-        meter.setBounds (lufsMeterBounds.withZeroOrigin());
-        meter.setVisible (true);
+        return { 0, 0, meter.getWidth(), meter.getHeight() / 2 };
     }
 
-    std::atomic<float> loudness { 0.0f };
-    std::atomic<bool> resetRequested { false };
-    LufsMeter meter { loudness, resetRequested };
-};
+    // The box with the given text drawn as the read-out draws it, to compare the meter's band against.
+    juce::Image expectedReadOut (const juce::String& text, int width, int height)
+    {
+        juce::Image image (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        g.setColour (box);
+        g.fillRoundedRectangle (image.getBounds().toFloat(), 5.0f);
+        g.setColour (readOutColour);
+        g.setFont (juce::Font (15.0f));
+        g.drawText (text, juce::Rectangle<int> (0, 0, width, height / 2).toFloat(), juce::Justification::centredBottom, true);
+        return image;
+    }
+
+    bool bandsMatch (const juce::Image& painted, const juce::Image& expected, juce::Rectangle<int> band)
+    {
+        for (int y = band.getY(); y < band.getBottom(); ++y)
+            for (int x = band.getX(); x < band.getRight(); ++x)
+                if (painted.getPixelAt (x, y) != expected.getPixelAt (x, y))
+                    return false;
+
+        return true;
+    }
+
+    // The box of pixels drawn in the read-out's colour rather than the box's.
+    juce::Rectangle<int> inkBounds (const juce::Image& image)
+    {
+        juce::Rectangle<int> ink;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (isNear (image.getPixelAt (x, y), readOutColour, 40))
+                    ink = ink.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : ink.getUnion ({ x, y, 1, 1 });
+
+        return ink;
+    }
+
+    juce::Button* buttonAt (juce::Component& meter, juce::Point<int> point)
+    {
+        return dynamic_cast<juce::Button*> (meter.getComponentAt (point));
+    }
+
+    // Where the Reset button sits: the middle of the box's lower part.
+    juce::Point<int> resetPoint (const juce::Component& meter)
+    {
+        return { meter.getWidth() / 2, meter.getHeight() * 3 / 4 };
+    }
+
+    void click (juce::Component& target)
+    {
+        const auto centre = target.getLocalBounds().getCentre().toFloat();
+        const auto now = juce::Time::getCurrentTime();
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        const juce::ModifierKeys pressed (juce::ModifierKeys::leftButtonModifier);
+
+        target.mouseDown ({ source, centre, pressed, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+            &target, &target, now, centre, now, 1, false });
+        target.mouseUp ({ source, centre, {}, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+            &target, &target, now, centre, now, 1, false });
+    }
+
+    class LufsMeterTest : public ::testing::Test
+    {
+    protected:
+        LufsMeterTest()
+        {
+            meter.setBounds (lufsMeterBounds.withZeroOrigin());
+            meter.setVisible (true);
+        }
+
+        std::atomic<float> loudness { 0.0f };
+        std::atomic<bool> resetRequested { false };
+        LufsMeter meter { loudness, resetRequested };
+    };
 } // namespace
 
 TEST_F (LufsMeterTest, ShowsTheReadOutWithOneDecimalPlace)
@@ -105,7 +105,7 @@ TEST_F (LufsMeterTest, ShowsTheReadOutWithOneDecimalPlace)
 
     // Before the first batch, a typical programme level, and the analyser's floor after a reset or in silence.
     for (auto c : { Case { 0.0f, "0.0 LUFS", "0 LUFS" }, Case { -23.456f, "-23.5 LUFS", "-23.4 LUFS" },
-                    Case { -300.0f, "-300.0 LUFS", "-300 LUFS" } })
+             Case { -300.0f, "-300.0 LUFS", "-300 LUFS" } })
     {
         SCOPED_TRACE (c.shown);
         loudness.store (c.loudness);
@@ -175,8 +175,7 @@ TEST (LufsMeterOnAProcessor, ShowsSilenceUntilTheFirstBatchThenTheBatchLoudnessA
 
     juce::MidiBuffer midi;
     juce::AudioBuffer<float> block (2, 1024);
-    auto processBatch = [&] (float amplitude)
-    {
+    auto processBatch = [&] (float amplitude) {
         for (int i = 0; i < PluginProcessor::blocksPerLoudnessBatch; ++i)
         {
             for (int ch = 0; ch < 2; ++ch)

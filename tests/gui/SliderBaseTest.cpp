@@ -12,94 +12,94 @@ using namespace controls;
 
 namespace
 {
-struct Control
-{
-    const char* name;
-    std::function<std::unique_ptr<SliderBase> (juce::AudioProcessorValueTreeState&, const juce::String&)> make;
-    // Its size in the editor.
-    int width, height;
-};
-
-const Control rotaryKnob { "rotaryKnob", [] (auto& state, auto& id) { return std::make_unique<RotaryKnob> (state, id, RotaryKnob::bigType); },
-                           65, 65 };
-const Control verticalSlider { "verticalSlider",
-                               [] (auto& state, auto& id) { return std::make_unique<VerticalSlider> (state, id); },
-                               12, 247 };
-const Control horizontalSlider { "horizontalSlider",
-                                 [] (auto& state, auto& id) { return std::make_unique<HorizontalSlider> (state, id); },
-                                 100, 11 };
-const Control thresholdSlider { "thresholdSlider",
-                                [] (auto& state, auto& id) { return std::make_unique<ThresholdSlider> (state, id); },
-                                237, 198 };
-const Control horizontalThresholdSlider {
-    "horizontalThresholdSlider",
-    [] (auto& state, auto& id) { return std::make_unique<HorizontalThresholdSlider> (state, id); }, 300, 6
-};
-
-std::string controlName (const testing::TestParamInfo<Control>& info)
-{
-    return info.param.name;
-}
-
-void PrintTo (const Control& control, std::ostream* out)
-{
-    *out << control.name;
-}
-
-// One control on the plain 0..1 test parameter, driven by synthetic mouse and wheel events.
-class SliderBaseTest : public testing::TestWithParam<Control>
-{
-protected:
-    SliderBaseTest()
+    struct Control
     {
-        control = GetParam().make (processor.state, unitId);
-        control->setSize (GetParam().width, GetParam().height);
+        const char* name;
+        std::function<std::unique_ptr<SliderBase> (juce::AudioProcessorValueTreeState&, const juce::String&)> make;
+        // Its size in the editor.
+        int width, height;
+    };
+
+    const Control rotaryKnob { "rotaryKnob", [] (auto& state, auto& id) { return std::make_unique<RotaryKnob> (state, id, RotaryKnob::bigType); },
+        65, 65 };
+    const Control verticalSlider { "verticalSlider",
+        [] (auto& state, auto& id) { return std::make_unique<VerticalSlider> (state, id); },
+        12, 247 };
+    const Control horizontalSlider { "horizontalSlider",
+        [] (auto& state, auto& id) { return std::make_unique<HorizontalSlider> (state, id); },
+        100, 11 };
+    const Control thresholdSlider { "thresholdSlider",
+        [] (auto& state, auto& id) { return std::make_unique<ThresholdSlider> (state, id); },
+        237, 198 };
+    const Control horizontalThresholdSlider {
+        "horizontalThresholdSlider",
+        [] (auto& state, auto& id) { return std::make_unique<HorizontalThresholdSlider> (state, id); }, 300, 6
+    };
+
+    std::string controlName (const testing::TestParamInfo<Control>& info)
+    {
+        return info.param.name;
     }
 
-    float value() { return processor.get (unitId); }
-
-    void press (juce::Point<float> at, juce::ModifierKeys mods)
+    void PrintTo (const Control& control, std::ostream* out)
     {
-        downPosition = at;
-        control->mouseDown (mouseEvent (*control, at, mods, at));
+        *out << control.name;
     }
 
-    // Moves the held mouse by (dx, dy) from where it last was.
-    void dragBy (float dx, float dy, juce::ModifierKeys mods)
+    // One control on the plain 0..1 test parameter, driven by synthetic mouse and wheel events.
+    class SliderBaseTest : public testing::TestWithParam<Control>
     {
-        lastPosition = lastPosition + juce::Point<float> { dx, dy };
-        control->mouseDrag (mouseEvent (*control, lastPosition, mods, downPosition));
-    }
+    protected:
+        SliderBaseTest()
+        {
+            control = GetParam().make (processor.state, unitId);
+            control->setSize (GetParam().width, GetParam().height);
+        }
 
-    void release (juce::ModifierKeys mods)
-    {
-        control->mouseUp (mouseEvent (*control, lastPosition, mods.withoutMouseButtons(), downPosition));
-    }
+        float value() { return processor.get (unitId); }
 
-    void startDrag (juce::ModifierKeys mods)
-    {
-        lastPosition = control->getLocalBounds().getCentre().toFloat();
-        press (lastPosition, mods);
-    }
+        void press (juce::Point<float> at, juce::ModifierKeys mods)
+        {
+            downPosition = at;
+            control->mouseDown (mouseEvent (*control, at, mods, at));
+        }
 
-    void turnWheel (float deltaY, juce::ModifierKeys mods) { turnWheel ({ 0.0f, deltaY, false, false, false }, mods); }
+        // Moves the held mouse by (dx, dy) from where it last was.
+        void dragBy (float dx, float dy, juce::ModifierKeys mods)
+        {
+            lastPosition = lastPosition + juce::Point<float> { dx, dy };
+            control->mouseDrag (mouseEvent (*control, lastPosition, mods, downPosition));
+        }
 
-    void turnWheel (const juce::MouseWheelDetails& wheel, juce::ModifierKeys mods)
-    {
-        auto centre = control->getLocalBounds().getCentre().toFloat();
-        // Distinct times: the framework drops a second wheel event with the same time as a duplicate.
-        wheelTime += juce::RelativeTime::milliseconds (10);
-        control->mouseWheelMove (mouseEvent (*control, centre, mods, centre, wheelTime), wheel);
-    }
+        void release (juce::ModifierKeys mods)
+        {
+            control->mouseUp (mouseEvent (*control, lastPosition, mods.withoutMouseButtons(), downPosition));
+        }
 
-    ParameterStateProcessor processor;
-    std::unique_ptr<SliderBase> control;
-    juce::Point<float> downPosition, lastPosition;
-    juce::Time wheelTime = juce::Time::getCurrentTime();
-};
+        void startDrag (juce::ModifierKeys mods)
+        {
+            lastPosition = control->getLocalBounds().getCentre().toFloat();
+            press (lastPosition, mods);
+        }
 
-using DistanceDragTest = SliderBaseTest;
-using WheelTest = SliderBaseTest;
+        void turnWheel (float deltaY, juce::ModifierKeys mods) { turnWheel ({ 0.0f, deltaY, false, false, false }, mods); }
+
+        void turnWheel (const juce::MouseWheelDetails& wheel, juce::ModifierKeys mods)
+        {
+            auto centre = control->getLocalBounds().getCentre().toFloat();
+            // Distinct times: the framework drops a second wheel event with the same time as a duplicate.
+            wheelTime += juce::RelativeTime::milliseconds (10);
+            control->mouseWheelMove (mouseEvent (*control, centre, mods, centre, wheelTime), wheel);
+        }
+
+        ParameterStateProcessor processor;
+        std::unique_ptr<SliderBase> control;
+        juce::Point<float> downPosition, lastPosition;
+        juce::Time wheelTime = juce::Time::getCurrentTime();
+    };
+
+    using DistanceDragTest = SliderBaseTest;
+    using WheelTest = SliderBaseTest;
 } // namespace
 
 // Knob and fader move by mouse distance: the full range in 250 pixels, or in 5000 with Ctrl held from the start.
@@ -226,18 +226,18 @@ TEST_P (WheelTest, CtrlStepGoesTheWayOfThePlainStepAndLess)
     };
 
     const Turn turns[] { { "up", { 0.0f, 0.2f, false, false, false } },
-                         { "down", { 0.0f, -0.2f, false, false, false } },
-                         { "right", { 0.2f, 0.05f, false, false, false } },
-                         { "reversed up", { 0.0f, 0.2f, true, false, false } } };
+        { "down", { 0.0f, -0.2f, false, false, false } },
+        { "right", { 0.2f, 0.05f, false, false, false } },
+        { "reversed up", { 0.0f, 0.2f, true, false, false } } };
 
     const struct
     {
         const char* id;
         float start;
     } parameters[] { { unitId, 0.5f },
-                     { "stereoAttack", 1.0f }, // time range, skewed
-                     { "stereoThresh", 0.5f }, // steps of 0.01
-                     { "inGain", 1.0f } };
+        { "stereoAttack", 1.0f }, // time range, skewed
+        { "stereoThresh", 0.5f }, // steps of 0.01
+        { "inGain", 1.0f } };
 
     for (const auto& parameter : parameters)
     {
@@ -247,8 +247,7 @@ TEST_P (WheelTest, CtrlStepGoesTheWayOfThePlainStepAndLess)
         for (const auto& turn : turns)
         {
             SCOPED_TRACE (testing::Message() << parameter.id << ", " << turn.name);
-            const auto stepWith = [&] (juce::ModifierKeys mods)
-            {
+            const auto stepWith = [&] (juce::ModifierKeys mods) {
                 processor.set (parameter.id, parameter.start);
                 const auto before = processor.get (parameter.id);
                 turnWheel (turn.wheel, mods);
@@ -292,6 +291,6 @@ TEST_P (WheelTest, CtrlWheelDuringADragLeavesTheDragsGestureAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P (Controls, WheelTest,
-                          testing::Values (rotaryKnob, verticalSlider, horizontalSlider, thresholdSlider,
-                                           horizontalThresholdSlider),
-                          controlName);
+    testing::Values (rotaryKnob, verticalSlider, horizontalSlider, thresholdSlider,
+        horizontalThresholdSlider),
+    controlName);

@@ -14,76 +14,76 @@ using namespace spectrum_test;
 
 namespace
 {
-const juce::Colour inputColour { 0xff6f737b };
-const juce::Colour outputColour { 0xffe79e79 };
+    const juce::Colour inputColour { 0xff6f737b };
+    const juce::Colour outputColour { 0xffe79e79 };
 
-// In the editor, at scale 1: the analyser's size, where its traces lie and where the clip ends.
-constexpr int analyserWidth = 238, analyserHeight = 186;
-constexpr int zeroDecibelY = 25, floorY = 173;
-constexpr int clipLeft = 49, clipRight = 202, clipTop = 16, clipBottom = 180;
+    // In the editor, at scale 1: the analyser's size, where its traces lie and where the clip ends.
+    constexpr int analyserWidth = 238, analyserHeight = 186;
+    constexpr int zeroDecibelY = 25, floorY = 173;
+    constexpr int clipLeft = 49, clipRight = 202, clipTop = 16, clipBottom = 180;
 
-// Bins whose peaks lie at these columns of the analyser at 48 kHz.
-constexpr int outputToneBin = 43, outputToneX = 45 + 91; // 1008 Hz
-constexpr int inputToneBin = 301, inputToneX = 45 + 136; // 7055 Hz
+    // Bins whose peaks lie at these columns of the analyser at 48 kHz.
+    constexpr int outputToneBin = 43, outputToneX = 45 + 91; // 1008 Hz
+    constexpr int inputToneBin = 301, inputToneX = 45 + 136; // 7055 Hz
 
-// Ticks of the analyser's timer in a quarter of a second.
-constexpr int quarterSecondOfTicks = 15;
+    // Ticks of the analyser's timer in a quarter of a second.
+    constexpr int quarterSecondOfTicks = 15;
 
-bool isDrawn (juce::Colour pixel) { return pixel.getAlpha() > 40; }
+    bool isDrawn (juce::Colour pixel) { return pixel.getAlpha() > 40; }
 
-int distance (juce::Colour a, juce::Colour b)
-{
-    return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
-}
-
-bool isNear (juce::Colour actual, juce::Colour expected) { return distance (actual, expected) < 24; }
-
-// The topmost drawn pixel of a column, or -1.
-int topOfTrace (const juce::Image& image, int x)
-{
-    for (int y = 0; y < image.getHeight(); ++y)
-        if (isDrawn (image.getPixelAt (x, y)))
-            return y;
-
-    return -1;
-}
-
-class SpectrumAnalyzerTest : public testing::Test
-{
-protected:
-    SpectrumAnalyzerTest()
+    int distance (juce::Colour a, juce::Colour b)
     {
-        inputFifo.prepare (fftSize);
-        outputFifo.prepare (fftSize);
-        analyser.setSize (analyserWidth, analyserHeight);
+        return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
     }
 
-    // Whole blocks of a tone into each queue; one sample more hands the last one over.
-    void pushTones (int blocks, float inputAmplitude, float outputAmplitude)
+    bool isNear (juce::Colour actual, juce::Colour expected) { return distance (actual, expected) < 24; }
+
+    // The topmost drawn pixel of a column, or -1.
+    int topOfTrace (const juce::Image& image, int x)
     {
-        for (int i = 0; i < blocks * fftSize + 1; ++i, ++samplesPushed)
+        for (int y = 0; y < image.getHeight(); ++y)
+            if (isDrawn (image.getPixelAt (x, y)))
+                return y;
+
+        return -1;
+    }
+
+    class SpectrumAnalyzerTest : public testing::Test
+    {
+    protected:
+        SpectrumAnalyzerTest()
         {
-            inputFifo.pushSample (testsignals::binCentredSine (fftSize, inputToneBin, inputAmplitude, samplesPushed));
-            outputFifo.pushSample (testsignals::binCentredSine (fftSize, outputToneBin, outputAmplitude, samplesPushed));
+            inputFifo.prepare (fftSize);
+            outputFifo.prepare (fftSize);
+            analyser.setSize (analyserWidth, analyserHeight);
         }
-    }
 
-    // Showing needs a window on a display; the tests run under a virtual one.
-    void putOnDesktop()
-    {
-        ASSERT_TRUE (openTestDisplay()) << "needs a display: run under xvfb-run";
-        analyser.addToDesktop (0);
-        analyser.setVisible (true);
-        ASSERT_TRUE (analyser.isShowing());
-    }
+        // Whole blocks of a tone into each queue; one sample more hands the last one over.
+        void pushTones (int blocks, float inputAmplitude, float outputAmplitude)
+        {
+            for (int i = 0; i < blocks * fftSize + 1; ++i, ++samplesPushed)
+            {
+                inputFifo.pushSample (testsignals::binCentredSine (fftSize, inputToneBin, inputAmplitude, samplesPushed));
+                outputFifo.pushSample (testsignals::binCentredSine (fftSize, outputToneBin, outputAmplitude, samplesPushed));
+            }
+        }
 
-    juce::Image render() { return analyser.createComponentSnapshot (analyser.getLocalBounds(), false, 1.0f); }
+        // Showing needs a window on a display; the tests run under a virtual one.
+        void putOnDesktop()
+        {
+            ASSERT_TRUE (openTestDisplay()) << "needs a display: run under xvfb-run";
+            analyser.addToDesktop (0);
+            analyser.setVisible (true);
+            ASSERT_TRUE (analyser.isShowing());
+        }
 
-    SampleBlockFifo inputFifo, outputFifo;
-    std::atomic<double> sampleRate { 48000.0 };
-    SpectrumAnalyzer analyser { inputFifo, outputFifo, sampleRate };
-    int samplesPushed = 0;
-};
+        juce::Image render() { return analyser.createComponentSnapshot (analyser.getLocalBounds(), false, 1.0f); }
+
+        SampleBlockFifo inputFifo, outputFifo;
+        std::atomic<double> sampleRate { 48000.0 };
+        SpectrumAnalyzer analyser { inputFifo, outputFifo, sampleRate };
+        int samplesPushed = 0;
+    };
 } // namespace
 
 TEST_F (SpectrumAnalyzerTest, PlotAndTraceAreasAtTheEditorsSize)
@@ -118,8 +118,7 @@ TEST_F (SpectrumAnalyzerTest, HiddenAnalyserLeavesTheBlocksWaitingUntilItsFirstS
 
     // Not showing, so nothing is taken: visible but in no window; in a window but hidden; visible itself, in a
     // window, but inside a hidden panel.
-    const auto expectAllWaiting = [this]
-    {
+    const auto expectAllWaiting = [this] {
         analyser.timerCallback();
         EXPECT_EQ (inputFifo.getNumCompleteBlocksAvailable(), 29);
         EXPECT_EQ (outputFifo.getNumCompleteBlocksAvailable(), 29);
@@ -158,8 +157,7 @@ TEST_F (SpectrumAnalyzerTest, TakesBlocksAgainOnceBackInSight)
 {
     putOnDesktop();
 
-    const auto blocksAreTakenWithin = [this] (int ticks)
-    {
+    const auto blocksAreTakenWithin = [this] (int ticks) {
         pushTones (2, 1.0f, 1.0f);
 
         for (int tick = 0; tick < ticks; ++tick)

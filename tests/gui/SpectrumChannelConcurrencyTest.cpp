@@ -17,8 +17,7 @@ TEST (SpectrumChannelConcurrency, DrawsFinitePathsWhileTheAudioThreadFeedsAndPre
 
     std::atomic<bool> producing { true };
 
-    std::thread audio ([&]
-    {
+    std::thread audio ([&] {
         constexpr int hostBlock = 64;
         const int lengths[] = { 512, 32, 4096, 1000 };
         const double rates[] = { 44100.0, 48000.0, 96000.0, 192000.0 };

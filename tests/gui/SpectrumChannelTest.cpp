@@ -13,42 +13,42 @@ using namespace spectrum_test;
 
 namespace
 {
-const juce::Rectangle<float> traceArea { 45.0f, 16.0f, 161.0f, 164.0f };
-constexpr double sampleRate = 48000.0;
-constexpr int toneBin = 43;
+    const juce::Rectangle<float> traceArea { 45.0f, 16.0f, 161.0f, 164.0f };
+    constexpr double sampleRate = 48000.0;
+    constexpr int toneBin = 43;
 
-// The level a path shows at an odd bin, read back from the point's height.
-float levelShownAt (const juce::Path& path, int oddBin)
-{
-    juce::Path::Iterator it (path);
-    for (int point = 0; point <= (oddBin + 1) / 2; ++point)
-        it.next();
-
-    const auto height = traceArea.getHeight();
-    return floorDecibels + (it.y1 - height) * -floorDecibels / (traceArea.getY() - height);
-}
-
-class SpectrumChannelTest : public testing::Test
-{
-protected:
-    // Pushes blocks of the prepared length; the queue hands a block over when the sample after it arrives.
-    template <typename Signal>
-    void pushBlocks (int count, Signal&& signal)
+    // The level a path shows at an odd bin, read back from the point's height.
+    float levelShownAt (const juce::Path& path, int oddBin)
     {
-        for (int i = 0; i < count * blockLength; ++i, ++samplesPushed)
-            fifo.pushSample (signal (samplesPushed));
+        juce::Path::Iterator it (path);
+        for (int point = 0; point <= (oddBin + 1) / 2; ++point)
+            it.next();
+
+        const auto height = traceArea.getHeight();
+        return floorDecibels + (it.y1 - height) * -floorDecibels / (traceArea.getY() - height);
     }
 
-    void pushToneBlocks (int count)
+    class SpectrumChannelTest : public testing::Test
     {
-        pushBlocks (count, [] (int i) { return testsignals::binCentredSine (fftSize, toneBin, 1.0f, i); });
-    }
+    protected:
+        // Pushes blocks of the prepared length; the queue hands a block over when the sample after it arrives.
+        template <typename Signal>
+        void pushBlocks (int count, Signal&& signal)
+        {
+            for (int i = 0; i < count * blockLength; ++i, ++samplesPushed)
+                fifo.pushSample (signal (samplesPushed));
+        }
 
-    int blockLength = fftSize;
-    int samplesPushed = 0;
-    SampleBlockFifo fifo;
-    SpectrumChannel channel { fifo };
-};
+        void pushToneBlocks (int count)
+        {
+            pushBlocks (count, [] (int i) { return testsignals::binCentredSine (fftSize, toneBin, 1.0f, i); });
+        }
+
+        int blockLength = fftSize;
+        int samplesPushed = 0;
+        SampleBlockFifo fifo;
+        SpectrumChannel channel { fifo };
+    };
 } // namespace
 
 TEST_F (SpectrumChannelTest, MakesOneFramePerQueuedBlockAndDrawsTheNewest)
@@ -73,7 +73,7 @@ TEST_F (SpectrumChannelTest, MakesOneFramePerQueuedBlockAndDrawsTheNewest)
 
         EXPECT_EQ (fifo.getNumCompleteBlocksAvailable(), 0);
         EXPECT_NEAR (levelShownAt (channel.getLatestPath(), toneBin),
-                     juce::jmin (floorDecibels + 3.5f * (float) blocksSeen, 0.0f), 0.01f);
+            juce::jmin (floorDecibels + 3.5f * (float) blocksSeen, 0.0f), 0.01f);
     }
 
     const auto drawn = channel.getLatestPath();

@@ -9,19 +9,19 @@ using namespace spectrum_test;
 
 namespace
 {
-class SpectrumFrameMakerTest : public testing::Test
-{
-protected:
-    float levelAt (int bin) { return maker.getFrameDecibels()[(size_t) bin]; }
-
-    void makeFrames (const juce::AudioBuffer<float>& window, int count)
+    class SpectrumFrameMakerTest : public testing::Test
     {
-        for (int i = 0; i < count; ++i)
-            maker.makeFrame (window);
-    }
+    protected:
+        float levelAt (int bin) { return maker.getFrameDecibels()[(size_t) bin]; }
 
-    SpectrumFrameMaker maker { fftOrder, floorDecibels };
-};
+        void makeFrames (const juce::AudioBuffer<float>& window, int count)
+        {
+            for (int i = 0; i < count; ++i)
+                maker.makeFrame (window);
+        }
+
+        SpectrumFrameMaker maker { fftOrder, floorDecibels };
+    };
 } // namespace
 
 TEST_F (SpectrumFrameMakerTest, StartsAndStaysAtTheFloorInSilence)
@@ -48,7 +48,7 @@ TEST_F (SpectrumFrameMakerTest, BinCentredSineShowsItsLevelInItsBinOnly)
 
     // Bins clear of DC and of half the rate, where the window's main lobe would meet the tone's mirror image.
     for (auto c : { Case { 5, 1.0f, 0.0f }, Case { 43, 1.0f, 0.0f }, Case { 300, 1.0f, 0.0f }, Case { 1000, 1.0f, 0.0f },
-                    Case { 43, 0.5f, -6.0206f }, Case { 43, 0.1f, -20.0f } })
+             Case { 43, 0.5f, -6.0206f }, Case { 43, 0.1f, -20.0f } })
     {
         SCOPED_TRACE (testing::Message() << "bin " << c.bin << ", amplitude " << c.amplitude);
         SpectrumFrameMaker fresh { fftOrder, floorDecibels };
@@ -102,7 +102,7 @@ TEST_F (SpectrumFrameMakerTest, NonFiniteSamplesLeaveEveryLevelFinite)
     makeFrames (testsignals::binCentredSineWindow (fftSize, 43, 1.0f), 20);
 
     for (auto bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                      std::numeric_limits<float>::max() })
+             std::numeric_limits<float>::max() })
     {
         SCOPED_TRACE (bad);
         auto window = testsignals::binCentredSineWindow (fftSize, 43, 1.0f);

@@ -11,24 +11,24 @@ using namespace spectrum_test;
 
 namespace
 {
-// The editor's trace area at scale 1, and the bin width at 44.1 kHz.
-const juce::Rectangle<float> traceArea { 45.0f, 16.0f, 161.0f, 164.0f };
-constexpr float binWidth44k1 = (float) (44100.0 / fftSize);
+    // The editor's trace area at scale 1, and the bin width at 44.1 kHz.
+    const juce::Rectangle<float> traceArea { 45.0f, 16.0f, 161.0f, 164.0f };
+    constexpr float binWidth44k1 = (float) (44100.0 / fftSize);
 
-std::vector<juce::Point<float>> pointsOf (const juce::Path& path)
-{
-    std::vector<juce::Point<float>> points;
+    std::vector<juce::Point<float>> pointsOf (const juce::Path& path)
+    {
+        std::vector<juce::Point<float>> points;
 
-    for (juce::Path::Iterator it (path); it.next();)
-        points.emplace_back (it.x1, it.y1);
+        for (juce::Path::Iterator it (path); it.next();)
+            points.emplace_back (it.x1, it.y1);
 
-    return points;
-}
+        return points;
+    }
 
-std::vector<float> flatFrame (float decibels)
-{
-    return std::vector<float> ((size_t) fftSize / 2, decibels);
-}
+    std::vector<float> flatFrame (float decibels)
+    {
+        return std::vector<float> ((size_t) fftSize / 2, decibels);
+    }
 } // namespace
 
 TEST (SpectrumPathMaker, MapsLevelsFromTheFloorAtTheAreaHeightToZeroAtItsTop)

@@ -6,168 +6,166 @@ using namespace controls;
 
 namespace
 {
-const auto sideChainId = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::sideChainFrequencySuffix);
+    const auto sideChainId = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::sideChainFrequencySuffix);
 
-// A plug-in editor window with the label two panels deep, at (500, 300) in the window and 80 x 37 pixels.
-class LabelHostEditor : public juce::AudioProcessorEditor
-{
-public:
-    explicit LabelHostEditor (ParameterStateProcessor& parameters)
-        : juce::AudioProcessorEditor (parameters)
-        , label (parameters.state, sideChainId)
+    // A plug-in editor window with the label two panels deep, at (500, 300) in the window and 80 x 37 pixels.
+    class LabelHostEditor : public juce::AudioProcessorEditor
     {
-        addAndMakeVisible (panel);
-        panel.addAndMakeVisible (section);
-        section.addAndMakeVisible (label);
-        setSize (1250, 375);
-        panel.setBounds (mainPanelBounds);
-        section.setBounds (sectionBounds);
-        label.setBounds (500 - 125, 300 - 65, 80, 37);
+    public:
+        explicit LabelHostEditor (ParameterStateProcessor& parameters)
+            : juce::AudioProcessorEditor (parameters)
+            , label (parameters.state, sideChainId)
+        {
+            addAndMakeVisible (panel);
+            panel.addAndMakeVisible (section);
+            section.addAndMakeVisible (label);
+            setSize (1250, 375);
+            panel.setBounds (mainPanelBounds);
+            section.setBounds (sectionBounds);
+            label.setBounds (500 - 125, 300 - 65, 80, 37);
+        }
+
+        juce::Component panel, section;
+        TextSlider label;
+    };
+
+    // The same label in a window that is no plug-in editor.
+    struct PlainWindow : public juce::Component
+    {
+        explicit PlainWindow (ParameterStateProcessor& parameters)
+            : label (parameters.state, sideChainId)
+        {
+            addAndMakeVisible (label);
+            setSize (400, 200);
+            label.setBounds (100, 50, 80, 37);
+        }
+
+        TextSlider label;
+    };
+
+    // Runs the message loop until the condition holds; gives up after a few seconds so a failure cannot hang.
+    template <typename Condition>
+    bool dispatchUntil (Condition condition)
+    {
+        for (auto end = juce::Time::getMillisecondCounter() + 5000; ! condition();)
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+        }
+
+        return true;
     }
 
-    juce::Component panel, section;
-    TextSlider label;
-};
-
-// The same label in a window that is no plug-in editor.
-struct PlainWindow : public juce::Component
-{
-    explicit PlainWindow (ParameterStateProcessor& parameters)
-        : label (parameters.state, sideChainId)
+    // Drives a window on the screen as a user does: mouse and keys through its peer, with real keyboard focus.
+    class ScreenUser
     {
-        addAndMakeVisible (label);
-        setSize (400, 200);
-        label.setBounds (100, 50, 80, 37);
-    }
+    public:
+        explicit ScreenUser (juce::Component& windowToUse)
+            : window (windowToUse)
+        {
+            window.addToDesktop (0);
+            window.setVisible (true);
+            peer = window.getPeer();
+            focused = dispatchUntil ([this] {
+                peer->grabFocus();
+                return peer->isFocused();
+            });
+            dispatchPendingMessages();
+        }
 
-    TextSlider label;
-};
+        ~ScreenUser() { window.removeFromDesktop(); }
 
-// Runs the message loop until the condition holds; gives up after a few seconds so a failure cannot hang.
-template <typename Condition>
-bool dispatchUntil (Condition condition)
-{
-    for (auto end = juce::Time::getMillisecondCounter() + 5000; ! condition();)
+        void press (juce::Point<float> at)
+        {
+            mouse (at, {});
+            mouse (at, leftButton);
+        }
+
+        void moveTo (juce::Point<float> at) { mouse (at, leftButton); }
+        void releaseAt (juce::Point<float> at) { mouse (at, {}); }
+
+        void click (juce::Point<float> at)
+        {
+            press (at);
+            releaseAt (at);
+            // Far apart in time, so that two clicks never make a double click.
+            time += 1000;
+        }
+
+        void type (const juce::String& keys)
+        {
+            for (auto character : keys)
+                peer->handleKeyPress (juce::KeyPress ((int) character, {}, character));
+        }
+
+        // Return and Escape reach the label on a later turn of the message loop, the value one turn after that.
+        void pressKey (int keyCode)
+        {
+            peer->handleKeyPress (juce::KeyPress (keyCode));
+            dispatchPendingMessages();
+        }
+
+        bool focused = false;
+
+    private:
+        void mouse (juce::Point<float> at, juce::ModifierKeys mods)
+        {
+            time += 20;
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods, 1.0f, 0.0f, time);
+        }
+
+        juce::Component& window;
+        juce::ComponentPeer* peer = nullptr;
+        juce::int64 time = juce::Time::currentTimeMillis();
+    };
+
+    class TextSliderTest : public testing::Test
     {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
+    protected:
+        void SetUp() override
+        {
+            if (! openTestDisplay())
+                GTEST_SKIP() << "needs a display; CTest runs it on a virtual one of its own";
 
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-    }
+            editor = std::make_unique<LabelHostEditor> (processor);
+            user = std::make_unique<ScreenUser> (*editor);
+            ASSERT_TRUE (user->focused) << "the window never took the keyboard focus";
+        }
 
-    return true;
-}
+        void TearDown() override
+        {
+            user.reset();
+            editor.reset();
+        }
 
-// Drives a window on the screen as a user does: mouse and keys through its peer, with real keyboard focus.
-class ScreenUser
-{
-public:
-    explicit ScreenUser (juce::Component& windowToUse)
-        : window (windowToUse)
-    {
-        window.addToDesktop (0);
-        window.setVisible (true);
-        peer = window.getPeer();
-        focused = dispatchUntil ([this] {
-            peer->grabFocus();
-            return peer->isFocused();
-        });
-        dispatchPendingMessages();
-    }
+        TextSlider& label() { return editor->label; }
+        juce::TextEditor* textEditor() { return label().getCurrentTextEditor(); }
 
-    ~ScreenUser() { window.removeFromDesktop(); }
+        void openLabel()
+        {
+            user->click (labelCentre);
+            ASSERT_NE (textEditor(), nullptr);
+            ASSERT_TRUE (textEditor()->hasKeyboardFocus (false));
+        }
 
-    void press (juce::Point<float> at)
-    {
-        mouse (at, {});
-        mouse (at, leftButton);
-    }
+        // The pop-up is the one child of the editor window besides its panel.
+        juce::Component* popup()
+        {
+            for (auto* child : editor->getChildren())
+                if (child != &editor->panel)
+                    return child;
 
-    void moveTo (juce::Point<float> at) { mouse (at, leftButton); }
-    void releaseAt (juce::Point<float> at) { mouse (at, {}); }
+            return nullptr;
+        }
 
-    void click (juce::Point<float> at)
-    {
-        press (at);
-        releaseAt (at);
-        // Far apart in time, so that two clicks never make a double click.
-        time += 1000;
-    }
-
-    void type (const juce::String& keys)
-    {
-        for (auto character : keys)
-            peer->handleKeyPress (juce::KeyPress ((int) character, {}, character));
-    }
-
-    // Return and Escape reach the label on a later turn of the message loop, the value one turn after that.
-    void pressKey (int keyCode)
-    {
-        peer->handleKeyPress (juce::KeyPress (keyCode));
-        dispatchPendingMessages();
-    }
-
-    bool focused = false;
-
-private:
-    void mouse (juce::Point<float> at, juce::ModifierKeys mods)
-    {
-        time += 20;
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods, 1.0f, 0.0f, time);
-    }
-
-    juce::Component& window;
-    juce::ComponentPeer* peer = nullptr;
-    juce::int64 time = juce::Time::currentTimeMillis();
-};
-
-
-
-class TextSliderTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (! openTestDisplay())
-            GTEST_SKIP() << "needs a display; CTest runs it on a virtual one of its own";
-
-        editor = std::make_unique<LabelHostEditor> (processor);
-        user = std::make_unique<ScreenUser> (*editor);
-        ASSERT_TRUE (user->focused) << "the window never took the keyboard focus";
-    }
-
-    void TearDown() override
-    {
-        user.reset();
-        editor.reset();
-    }
-
-    TextSlider& label() { return editor->label; }
-    juce::TextEditor* textEditor() { return label().getCurrentTextEditor(); }
-
-    void openLabel()
-    {
-        user->click (labelCentre);
-        ASSERT_NE (textEditor(), nullptr);
-        ASSERT_TRUE (textEditor()->hasKeyboardFocus (false));
-    }
-
-    // The pop-up is the one child of the editor window besides its panel.
-    juce::Component* popup()
-    {
-        for (auto* child : editor->getChildren())
-            if (child != &editor->panel)
-                return child;
-
-        return nullptr;
-    }
-
-    ParameterStateProcessor processor;
-    std::unique_ptr<LabelHostEditor> editor;
-    std::unique_ptr<ScreenUser> user;
-    const juce::Point<float> labelCentre { 540.0f, 318.0f };
-};
+        ParameterStateProcessor processor;
+        std::unique_ptr<LabelHostEditor> editor;
+        std::unique_ptr<ScreenUser> user;
+        const juce::Point<float> labelCentre { 540.0f, 318.0f };
+    };
 } // namespace
 
 TEST_F (TextSliderTest, ShowsTheParameterTextAndFollowsIt)
@@ -204,24 +202,24 @@ TEST_F (TextSliderTest, ClickOpensTheTextWithAPopupSliderBelowOnTopOfTheEditor)
 
 namespace
 {
-struct TypedCase
-{
-    const char* name;
-    float start;
-    const char* typed;
-    float value;
-    const char* shown;
-};
+    struct TypedCase
+    {
+        const char* name;
+        float start;
+        const char* typed;
+        float value;
+        const char* shown;
+    };
 
-void PrintTo (const TypedCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+    void PrintTo (const TypedCase& c, std::ostream* out)
+    {
+        *out << c.name;
+    }
 
-class TypedValue : public TextSliderTest
-                 , public testing::WithParamInterface<TypedCase>
-{
-};
+    class TypedValue : public TextSliderTest
+        , public testing::WithParamInterface<TypedCase>
+    {
+    };
 } // namespace
 
 TEST_P (TypedValue, ReturnSetsTheParameter)
@@ -239,13 +237,13 @@ TEST_P (TypedValue, ReturnSetsTheParameter)
 // Values outside the 20..400 Hz range are held at its ends and a lone point reads as 0; the label shows the
 // parameter's text afterwards, also when the value stays as it was.
 INSTANTIATE_TEST_SUITE_P (Texts, TypedValue,
-                          testing::Values (TypedCase { "inRange", 20.0f, "150", 150.0f, "150.00" },
-                                           TypedCase { "aboveTheRange", 20.0f, "999", 400.0f, "400.00" },
-                                           TypedCase { "aboveTheRangeAtTheMaximum", 400.0f, "999", 400.0f, "400.00" },
-                                           TypedCase { "sameValue", 150.0f, "150", 150.0f, "150.00" },
-                                           TypedCase { "withDecimals", 20.0f, "33.25", 33.25f, "33.25" },
-                                           TypedCase { "noNumber", 20.0f, ".", 20.0f, "20.00" }),
-                          [] (const testing::TestParamInfo<TypedCase>& typed) { return std::string (typed.param.name); });
+    testing::Values (TypedCase { "inRange", 20.0f, "150", 150.0f, "150.00" },
+        TypedCase { "aboveTheRange", 20.0f, "999", 400.0f, "400.00" },
+        TypedCase { "aboveTheRangeAtTheMaximum", 400.0f, "999", 400.0f, "400.00" },
+        TypedCase { "sameValue", 150.0f, "150", 150.0f, "150.00" },
+        TypedCase { "withDecimals", 20.0f, "33.25", 33.25f, "33.25" },
+        TypedCase { "noNumber", 20.0f, ".", 20.0f, "20.00" }),
+    [] (const testing::TestParamInfo<TypedCase>& typed) { return std::string (typed.param.name); });
 
 TEST_F (TextSliderTest, EscapeKeepsTheValue)
 {

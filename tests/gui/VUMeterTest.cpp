@@ -8,39 +8,39 @@ using namespace meterprobes;
 
 namespace
 {
-class VUMeterTest : public ::testing::Test
-{
-protected:
-    Levels levels;
-    VUMeter meter { levels.left, levels.right };
-
-    void setSize (int width, int height) { meter.setSize (width, height); }
-
-    // Middle columns of the two bars, which take 14 % of the width at each edge.
-    int leftBarX() const { return (int) (0.07f * (float) meter.getWidth()); }
-    int rightBarX() const { return (int) (0.93f * (float) meter.getWidth()); }
-
-    // Where the bar's middle column begins, from its inked length: antialiasing spreads the top edge over a
-    // row, so the edge is measured by coverage, to a fraction of a pixel.
-    static float barTop (const juce::Image& image, int x)
+    class VUMeterTest : public ::testing::Test
     {
-        float length = 0.0f;
+    protected:
+        Levels levels;
+        VUMeter meter { levels.left, levels.right };
 
-        for (int y = 0; y < image.getHeight(); ++y)
-            length += image.getPixelAt (x, y).getFloatAlpha();
+        void setSize (int width, int height) { meter.setSize (width, height); }
 
-        return (float) image.getHeight() - length;
-    }
+        // Middle columns of the two bars, which take 14 % of the width at each edge.
+        int leftBarX() const { return (int) (0.07f * (float) meter.getWidth()); }
+        int rightBarX() const { return (int) (0.93f * (float) meter.getWidth()); }
 
-    // The bar's top, for a meter value given in decibels below full scale.
-    float expectedTop (float meterValue) const { return meterValue / 100.0f * (float) meter.getHeight(); }
+        // Where the bar's middle column begins, from its inked length: antialiasing spreads the top edge over a
+        // row, so the edge is measured by coverage, to a fraction of a pixel.
+        static float barTop (const juce::Image& image, int x)
+        {
+            float length = 0.0f;
 
-    void expectTops (const juce::Image& image, float left, float right)
-    {
-        EXPECT_NEAR (barTop (image, leftBarX()), left, 0.5f) << "left";
-        EXPECT_NEAR (barTop (image, rightBarX()), right, 0.5f) << "right";
-    }
-};
+            for (int y = 0; y < image.getHeight(); ++y)
+                length += image.getPixelAt (x, y).getFloatAlpha();
+
+            return (float) image.getHeight() - length;
+        }
+
+        // The bar's top, for a meter value given in decibels below full scale.
+        float expectedTop (float meterValue) const { return meterValue / 100.0f * (float) meter.getHeight(); }
+
+        void expectTops (const juce::Image& image, float left, float right)
+        {
+            EXPECT_NEAR (barTop (image, leftBarX()), left, 0.5f) << "left";
+            EXPECT_NEAR (barTop (image, rightBarX()), right, 0.5f) << "right";
+        }
+    };
 } // namespace
 
 TEST_F (VUMeterTest, LevelsSettleAtWholeDecibelsBelowFullScale)
@@ -142,8 +142,7 @@ TEST_F (VUMeterTest, FullBarsRunGreenToYellowToRed)
     const juce::Colour green { 0xff008000 }, yellow { 0xffffff00 }, red { 0xffff0000 };
 
     // Green at the bottom edge to yellow at y = 25, yellow to red at y = 12.5, red above.
-    auto colourAtRow = [&] (int y)
-    {
+    auto colourAtRow = [&] (int y) {
         const auto centre = (float) y + 0.5f;
 
         if (centre >= 25.0f)

@@ -34,7 +34,7 @@ namespace
     // Streams the input through in host blocks, each block bypassed or not as bypassedBlock says, as a host whose
     // Bypass is switched between blocks would.
     juce::AudioBuffer<float> renderSwitching (juce::AudioPluginInstance& instance, const juce::AudioBuffer<float>& input,
-                                              const std::function<bool (int)>& bypassedBlock)
+        const std::function<bool (int)>& bypassedBlock)
     {
         juce::AudioBuffer<float> output (input);
         juce::MidiBuffer midi;

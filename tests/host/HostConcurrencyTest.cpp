@@ -20,8 +20,7 @@ TEST (HostConcurrencyTest, ChunksAndAutomationWhileTheAudioThreadPlays)
     std::atomic<bool> finished { false };
     std::atomic<int> nonFiniteBlocks { 0 };
 
-    std::thread audioThread ([&]
-    {
+    std::thread audioThread ([&] {
         juce::AudioBuffer<float> block (2, blockSize);
 
         for (int i = 0; i < numBlocks; ++i)

@@ -12,57 +12,56 @@
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
-constexpr int numBlocks = 300;
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    constexpr int numBlocks = 300;
 
-// What the audio thread allocates over the blocks, the host's own work included: every parameter moved before each
-// block, then the block processed.
-int allocationsWhilePlaying (juce::AudioPluginInstance& instance)
-{
-    std::atomic<bool> finished { false };
-    std::atomic<int> allocations { 0 };
-
-    std::thread audio ([&]
+    // What the audio thread allocates over the blocks, the host's own work included: every parameter moved before each
+    // block, then the block processed.
+    int allocationsWhilePlaying (juce::AudioPluginInstance& instance)
     {
-        juce::AudioBuffer<float> block (2, blockSize);
-        juce::MidiBuffer midi;
-        const auto parameters = instance.getParameters();
-        const auto period = std::chrono::duration<double> (blockSize / sampleRate);
-        auto next = std::chrono::steady_clock::now();
-        const CountedAllocations counted;
+        std::atomic<bool> finished { false };
+        std::atomic<int> allocations { 0 };
 
-        for (int index = 0; index < numBlocks; ++index)
-        {
-            for (int p = 0; p < parameters.size(); ++p)
+        std::thread audio ([&] {
+            juce::AudioBuffer<float> block (2, blockSize);
+            juce::MidiBuffer midi;
+            const auto parameters = instance.getParameters();
+            const auto period = std::chrono::duration<double> (blockSize / sampleRate);
+            auto next = std::chrono::steady_clock::now();
+            const CountedAllocations counted;
+
+            for (int index = 0; index < numBlocks; ++index)
             {
-                const auto step = (index / (3 + p)) % 8;
-                parameters[p]->setValue (parameters[p]->isBoolean() ? (float) (step % 2) : (float) step / 7.0f);
+                for (int p = 0; p < parameters.size(); ++p)
+                {
+                    const auto step = (index / (3 + p)) % 8;
+                    parameters[p]->setValue (parameters[p]->isBoolean() ? (float) (step % 2) : (float) step / 7.0f);
+                }
+
+                for (int channel = 0; channel < 2; ++channel)
+                    for (int n = 0; n < blockSize; ++n)
+                        block.setSample (channel, n, 0.5f * std::sin (0.03f * (float) (n + index * blockSize)));
+
+                instance.processBlock (block, midi);
+                next += std::chrono::duration_cast<std::chrono::steady_clock::duration> (period);
+                std::this_thread::sleep_until (next);
             }
 
-            for (int channel = 0; channel < 2; ++channel)
-                for (int n = 0; n < blockSize; ++n)
-                    block.setSample (channel, n, 0.5f * std::sin (0.03f * (float) (n + index * blockSize)));
+            allocations = counted.count();
+            finished = true;
+        });
 
-            instance.processBlock (block, midi);
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration> (period);
-            std::this_thread::sleep_until (next);
-        }
+        while (! finished)
+            hosting::runMessageLoopFor (8);
 
-        allocations = counted.count();
-        finished = true;
-    });
+        audio.join();
+        return allocations.load();
+    }
 
-    while (! finished)
-        hosting::runMessageLoopFor (8);
-
-    audio.join();
-    return allocations.load();
-}
-
-class HostedEditorAllocationTest : public testing::TestWithParam<hosting::Format>
-{
-};
+    class HostedEditorAllocationTest : public testing::TestWithParam<hosting::Format>
+    {
+    };
 } // namespace
 
 TEST_P (HostedEditorAllocationTest, AutomationAllocatesNoMoreOnTheAudioThreadWithTheEditorOpen)
@@ -95,4 +94,4 @@ TEST_P (HostedEditorAllocationTest, AutomationAllocatesNoMoreOnTheAudioThreadWit
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedEditorAllocationTest, testing::Values (hosting::Format::vst3, hosting::Format::lv2),
-                          [] (const testing::TestParamInfo<hosting::Format>& format) { return hosting::formatName (format.param).toStdString(); });
+    [] (const testing::TestParamInfo<hosting::Format>& format) { return hosting::formatName (format.param).toStdString(); });

@@ -59,7 +59,7 @@ TEST_F (HostLifecycleTest, InitialisesAtTheHostRateWith1024SampleBlocksAndPrepar
     processBlockOf (plugin, 1500);
 
     EXPECT_THAT (*log, ElementsAre ("created", "prepare 44100 1024", "process 512", "process 1024",
-                                    "prepare 44100 2048", "process 2048", "process 1500"));
+                           "prepare 44100 2048", "process 2048", "process 1500"));
     EXPECT_EQ (plugin.getProcessor().getBlockSize(), 2048);
 }
 

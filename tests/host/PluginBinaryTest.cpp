@@ -306,8 +306,7 @@ TEST_P (PluginBinaryTest, EditorOpensInAWindowDrawsAndCloses)
     EXPECT_EQ (editor->getHeight(), 375);
     ASSERT_NE (editor->getPeer(), nullptr);
 
-    const auto near = [] (juce::Colour actual, juce::uint32 expected)
-    {
+    const auto near = [] (juce::Colour actual, juce::uint32 expected) {
         const juce::Colour wanted (expected);
         return std::abs (actual.getRed() - wanted.getRed()) <= 3 && std::abs (actual.getGreen() - wanted.getGreen()) <= 3
                && std::abs (actual.getBlue() - wanted.getBlue()) <= 3;
@@ -337,8 +336,7 @@ TEST_P (PluginBinaryTest, EditorOpensInAWindowDrawsAndCloses)
         juce::PNGImageFormat().writeImageToStream (shown, stream);
     }
 
-    const auto brightPixels = [&shown] (juce::Rectangle<int> area)
-    {
+    const auto brightPixels = [&shown] (juce::Rectangle<int> area) {
         int count = 0;
 
         for (int y = area.getY(); y < area.getBottom(); ++y)
@@ -366,4 +364,4 @@ TEST_P (PluginBinaryTest, EditorOpensInAWindowDrawsAndCloses)
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, PluginBinaryTest, testing::Values (hosting::Format::vst3, hosting::Format::lv2),
-                          [] (const testing::TestParamInfo<hosting::Format>& format) { return hosting::formatName (format.param).toStdString(); });
+    [] (const testing::TestParamInfo<hosting::Format>& format) { return hosting::formatName (format.param).toStdString(); });

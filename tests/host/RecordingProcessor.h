@@ -15,8 +15,9 @@ class RecordingProcessor : public StubProcessor
 {
 public:
     explicit RecordingProcessor (std::shared_ptr<CallLog> logToUse)
-        : StubProcessor (BusesProperties().withInput ("Input", juce::AudioChannelSet::stereo())
-                                          .withOutput ("Output", juce::AudioChannelSet::stereo()))
+        : StubProcessor (BusesProperties()
+                             .withInput ("Input", juce::AudioChannelSet::stereo())
+                             .withOutput ("Output", juce::AudioChannelSet::stereo()))
         , log (std::move (logToUse))
     {
         log->push_back ("created");

@@ -200,6 +200,6 @@ TEST_P (UntrustedValueBinaryTest, ANonFiniteValueKeepsTheCurrentOneAndTheOutputS
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, UntrustedStateBinaryTest, testing::Values (hosting::Format::vst3, hosting::Format::lv2),
-                          [] (const testing::TestParamInfo<hosting::Format>& format) { return hosting::formatName (format.param).toStdString(); });
+    [] (const testing::TestParamInfo<hosting::Format>& format) { return hosting::formatName (format.param).toStdString(); });
 INSTANTIATE_TEST_SUITE_P (Formats, UntrustedValueBinaryTest, testing::Values (hosting::Format::vst3, hosting::Format::lv2),
-                          [] (const testing::TestParamInfo<hosting::Format>& format) { return hosting::formatName (format.param).toStdString(); });
+    [] (const testing::TestParamInfo<hosting::Format>& format) { return hosting::formatName (format.param).toStdString(); });

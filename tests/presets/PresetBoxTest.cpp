@@ -103,7 +103,7 @@ TEST_F (PresetBoxTest, ListsUserPresetsThenFactoryPresetsUnderTheirHeadings)
     auto& presetBox = makeBox (factoryTree ({ { "Warm", 2.0f }, { "Loud", 3.0f } }));
 
     const std::vector<std::string> expected { "# User", "---", "1 Drums", "2 a10", "3 bass",
-                                              "# Factory", "---", "4 Warm", "5 Loud" };
+        "# Factory", "---", "4 Warm", "5 Loud" };
     EXPECT_EQ (menuOf (presetBox.presetList), expected);
     EXPECT_EQ (presetBox.getPresetAt (2).name, "bass");
     EXPECT_FALSE (presetBox.getPresetAt (2).isFactory);
@@ -138,7 +138,7 @@ TEST_F (PresetBoxTest, TheArrowsStepThroughThePresetsAndWrapAround)
     writePreset ("B", 2.0f);
 
     for (const auto& c : { Case { "", true, "A", 1.0f }, Case { "", false, "B", 2.0f }, Case { "A", true, "B", 2.0f },
-                           Case { "B", true, "A", 1.0f }, Case { "A", false, "B", 2.0f }, Case { "B", false, "A", 1.0f } })
+             Case { "B", true, "A", 1.0f }, Case { "A", false, "B", 2.0f }, Case { "B", false, "A", 1.0f } })
     {
         SCOPED_TRACE (testing::Message() << "from \"" << c.start << "\" " << (c.forward ? "next" : "previous"));
         *processor.inGainParam = 0.5f;
@@ -189,12 +189,12 @@ TEST_F (PresetBoxTest, TheListStaysInStepWithTheCurrentPreset)
 
     const std::vector<Case> cases {
         { "a file that no longer holds XML", [this] { ASSERT_TRUE (presetFile ("C").replaceWithText ("garbage")); }, 1, "A", 1.0f,
-          { "# User", "---", "1 A", "2 C", "# Factory", "---" } },
+            { "# User", "---", "1 A", "2 C", "# Factory", "---" } },
         { "a file removed outside the plug-in", [this] { ASSERT_TRUE (presetFile ("C").deleteFile()); }, 1, "A", 1.0f,
-          { "# User", "---", "1 A", "# Factory", "---" } },
+            { "# User", "---", "1 A", "# Factory", "---" } },
         // The item shows C; the folder now holds B at C's index. C is loaded, never B.
         { "a file added outside the plug-in", [this] { writePreset ("B", 2.0f); }, 1, "C", 3.0f,
-          { "# User", "---", "1 A", "2 B", "3 C", "# Factory", "---" } },
+            { "# User", "---", "1 A", "2 B", "3 C", "# Factory", "---" } },
     };
 
     for (const auto& testCase : cases)
@@ -224,8 +224,7 @@ TEST_F (PresetBoxTest, TheListFollowsAHostRestoringAProjectWhileTheEditorIsOpen)
     auto& presetBox = makeBox();
     choose (0);
 
-    const auto projectWith = [this] (const juce::String& name)
-    {
+    const auto projectWith = [this] (const juce::String& name) {
         auto state = processor.valueTreeState.copyState();
         state.setProperty (PresetManager::presetNameProperty, name, nullptr);
         juce::MemoryOutputStream chunk;
@@ -257,21 +256,18 @@ TEST_F (PresetBoxTest, StrayFileNamesNeverShiftWhatAnItemLoadsOrDeletes)
     };
     const juce::StringArray shown { ".", "A", "B", "C" };
 
-    const auto writeAll = [&]
-    {
+    const auto writeAll = [&] {
         for (const auto& [name, gain] : files)
             writePreset (name, gain);
     };
-    const auto gainOf = [&] (const juce::String& name)
-    {
+    const auto gainOf = [&] (const juce::String& name) {
         for (const auto& [fileName, gain] : files)
             if (fileName == name)
                 return gain;
 
         return -1.0f;
     };
-    const auto chooseByText = [this] (const juce::String& text)
-    {
+    const auto chooseByText = [this] (const juce::String& text) {
         for (int i = 0; i < box->presetList.getNumItems(); ++i)
             if (box->presetList.getItemText (i) == text)
                 return choose (i);
@@ -282,7 +278,7 @@ TEST_F (PresetBoxTest, StrayFileNamesNeverShiftWhatAnItemLoadsOrDeletes)
     writeAll();
     auto& presetBox = makeBox();
     EXPECT_EQ (menuOf (presetBox.presetList),
-               (std::vector<std::string> { "# User", "---", "1 .", "2 A", "3 B", "4 C", "# Factory", "---" }));
+        (std::vector<std::string> { "# User", "---", "1 .", "2 A", "3 B", "4 C", "# Factory", "---" }));
 
     for (int i = 0; i < shown.size(); ++i)
     {

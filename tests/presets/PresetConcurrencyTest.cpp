@@ -33,13 +33,12 @@ TEST (PresetConcurrencyTest, TheCurrentNameIsReadWhileAHostRestoresOnAnotherThre
 
     const juce::StringArray names { "Mastering chain for the first project", "Second project, louder" };
     const std::vector<juce::MemoryBlock> projects { projectSavedWith (processor, names[0]),
-                                                    projectSavedWith (processor, names[1]) };
+        projectSavedWith (processor, names[1]) };
 
     PresetBox box (presets);
     std::atomic<bool> finished { false };
 
-    std::thread hostThread ([&]
-    {
+    std::thread hostThread ([&] {
         for (int i = 0; i < restores; ++i)
         {
             const auto& project = projects[(size_t) (i % 2)];

@@ -64,7 +64,7 @@ TEST_F (PresetDialogTest, TheSaveDialogKeepsTheKeyboard)
     field.clear();
     rig.type ("Mine");
     expectKeyboardPath ({ { tab, &save.cancelButton }, { tab, &save.okButton }, { tab, &field }, { shiftTab, &save.okButton },
-                          { shiftTab, &save.cancelButton }, { shiftTab, &field }, { tab, &save.cancelButton } });
+        { shiftTab, &save.cancelButton }, { shiftTab, &field }, { tab, &save.cancelButton } });
     expectKeyboardPath ({ { tab, &save.okButton } });
     rig.press (returnKey);
     dispatchPendingMessages();
@@ -91,8 +91,7 @@ TEST_F (PresetDialogTest, TheOverwriteQuestionKeepsTheKeyboard)
     givenPreset ("Bass", 2.0f);
     *processor.inGainParam = 3.0f;
 
-    const auto askToOverwrite = [this, &overwrite]
-    {
+    const auto askToOverwrite = [this, &overwrite] {
         openSaveDialog();
         rig.press (returnKey);
         ASSERT_TRUE (overwrite.isVisible());
@@ -100,7 +99,7 @@ TEST_F (PresetDialogTest, TheOverwriteQuestionKeepsTheKeyboard)
 
     askToOverwrite();
     expectKeyboardPath ({ { tab, &overwrite.cancelButton }, { tab, &overwrite.okButton }, { tab, &overwrite.cancelButton },
-                          { shiftTab, &overwrite.okButton }, { shiftTab, &overwrite.cancelButton } });
+        { shiftTab, &overwrite.okButton }, { shiftTab, &overwrite.cancelButton } });
 
     save.cancelButton.grabKeyboardFocus();
     dispatchPendingMessages();
@@ -125,15 +124,14 @@ TEST_F (PresetDialogTest, TheDeleteQuestionKeepsTheKeyboard)
     givenPreset ("Drums", 2.0f);
     givenPreset ("Bass", 2.0f);
 
-    const auto askToDelete = [this]
-    {
+    const auto askToDelete = [this] {
         rig.click (rig.box.deleteButton);
         ASSERT_TRUE (remove.isVisible());
     };
 
     askToDelete();
     expectKeyboardPath ({ { tab, &remove.cancelButton }, { tab, &remove.okButton }, { tab, &remove.cancelButton },
-                          { shiftTab, &remove.okButton }, { shiftTab, &remove.cancelButton } });
+        { shiftTab, &remove.okButton }, { shiftTab, &remove.cancelButton } });
     rig.press (returnKey);
     dispatchPendingMessages();
     EXPECT_FALSE (remove.isVisible());

@@ -77,15 +77,14 @@ TEST_F (PresetDialogTest, CharactersAFileNameMayNotHoldNeverReachTheField)
         { "a paste longer than a name may be", [longName] (PresetEditorRig& r) { r.paste (longName); }, longName.substring (0, 64) },
         { "typing past the longest name", [longName] (PresetEditorRig& r) { r.type (longName.substring (0, 70)); }, longName.substring (0, 64) },
         { "a paste into the middle of a full name",
-          [longName] (PresetEditorRig& r)
-          {
-              r.paste (juce::String::repeatedString ("x", 63) + "y");
-              r.press (juce::KeyPress (juce::KeyPress::homeKey));
-              r.paste ("zz");
-          },
-          juce::String::repeatedString ("x", 63) + "y" },
+            [longName] (PresetEditorRig& r) {
+                r.paste (juce::String::repeatedString ("x", 63) + "y");
+                r.press (juce::KeyPress (juce::KeyPress::homeKey));
+                r.paste ("zz");
+            },
+            juce::String::repeatedString ("x", 63) + "y" },
         { "characters beyond Latin-1", [] (PresetEditorRig& r) { r.type (juce::CharPointer_UTF8 ("\xce\xa9 \xe6\x97\xa5")); },
-          juce::CharPointer_UTF8 ("\xce\xa9 \xe6\x97\xa5") },
+            juce::CharPointer_UTF8 ("\xce\xa9 \xe6\x97\xa5") },
     };
 
     for (const auto& testCase : cases)
@@ -239,14 +238,13 @@ TEST_F (PresetDialogTest, AFailedSaveKeepsTheDialogOpenAndSaysSo)
         { "a name too long for the file system", juce::String::repeatedString (emoji, 64), [] {} },
         { "a folder where the file would go", "Taken", [this] { presetFile ("Taken").getChildFile ("inside").create(); } },
         { "a read-only folder", "Locked",
-          [&, this]
-          {
-              readOnly.emplace (folder);
+            [&, this] {
+                readOnly.emplace (folder);
 
-              // Root writes into a read-only folder all the same; a file-size limit stops even root.
-              if (isRoot())
-                  rootCannotWrite.emplace();
-          } },
+                // Root writes into a read-only folder all the same; a file-size limit stops even root.
+                if (isRoot())
+                    rootCannotWrite.emplace();
+            } },
     };
 
     givenPreset ("Keep", 2.0f);
@@ -309,12 +307,10 @@ TEST_F (PresetDialogTest, AFailedOverwriteReturnsToTheDialogWithTheNote)
 TEST_F (PresetDialogTest, TheListReadsTheFolderAgainWhenItOpens)
 {
     auto& list = rig.box.presetList;
-    const auto writeOutside = [this] (const juce::String& name, float inGain)
-    {
+    const auto writeOutside = [this] (const juce::String& name, float inGain) {
         ASSERT_TRUE (presetFile (name).replaceWithText (makePreset (name, { { ParameterIds::inGain, inGain } }).toXmlString()));
     };
-    const auto itemTexts = [&list]
-    {
+    const auto itemTexts = [&list] {
         juce::StringArray texts;
 
         for (int i = 0; i < list.getNumItems(); ++i)
@@ -323,8 +319,7 @@ TEST_F (PresetDialogTest, TheListReadsTheFolderAgainWhenItOpens)
         return texts;
     };
     // What the open list's menu does with the item the user picks.
-    const auto pick = [&list] (const juce::String& text)
-    {
+    const auto pick = [&list] (const juce::String& text) {
         const auto id = list.getItemId (indexOfItemShowing (list, text));
         list.hidePopup();
         list.setSelectedId (id);
@@ -431,16 +426,14 @@ TEST_F (PresetDialogTest, AFailedDeleteKeepsTheQuestionOpenAndSaysSo)
 
     const std::vector<Case> cases {
         { "a folder put where the file was",
-          [this]
-          {
-              return presetFile ("Keep").deleteFile() && presetFile ("Keep").getChildFile ("inside").create().wasOk();
-          } },
+            [this] {
+                return presetFile ("Keep").deleteFile() && presetFile ("Keep").getChildFile ("inside").create().wasOk();
+            } },
         { "a read-only folder",
-          [&, this]
-          {
-              readOnly.emplace (folder);
-              return readOnly->isBinding();
-          } },
+            [&, this] {
+                readOnly.emplace (folder);
+                return readOnly->isBinding();
+            } },
     };
 
     for (const auto& testCase : cases)

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "PresetTestSupport.h"
+#include "presets/DeletePresetOverlay.h"
+#include "presets/PresetBox.h"
+#include "presets/SavePresetOverlay.h"
 #include "processor/ParameterIds.h"
 #include "processor/PluginProcessor.h"
 #include "support/MessageLoop.h"
 #include "support/TestDisplay.h"
-#include "presets/DeletePresetOverlay.h"
-#include "presets/PresetBox.h"
-#include "presets/SavePresetOverlay.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,9 @@ class PresetEditorRig : public juce::Component
 {
 public:
     explicit PresetEditorRig (PresetManager& manager)
-        : box (manager), saveOverlay (box, manager), deleteOverlay (box, manager)
+        : box (manager)
+        , saveOverlay (box, manager)
+        , deleteOverlay (box, manager)
     {
         addAndMakeVisible (box);
         addChildComponent (saveOverlay);
@@ -60,8 +62,7 @@ public:
 
         addToDesktop (0);
         setVisible (true);
-        return message_loop::dispatchUntil ([this]
-        {
+        return message_loop::dispatchUntil ([this] {
             toFront (true);
             return getPeer() != nullptr && getPeer()->isFocused();
         });

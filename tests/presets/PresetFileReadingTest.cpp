@@ -112,21 +112,20 @@ TEST_F (PresetFileReading, FilesThatAreNoPresetChangeNothing)
         { "our type inside a name space", text (presetText ("other:CorvanLimit", parameterElement (ParameterIds::inGain, "2"))) },
         { "a file one byte over the limit", text (presetOfSize ((size_t) PresetFileReader::maximumFileSize + 1)) },
         { "a 256 MB file starting with a preset",
-          [this]
-          {
-              writePreset ("Refused", presetOfSize (4096));
-              ASSERT_EQ (truncate (presetFile ("Refused").getFullPathName().toRawUTF8(), (off_t) 256 << 20), 0);
-          } },
+            [this] {
+                writePreset ("Refused", presetOfSize (4096));
+                ASSERT_EQ (truncate (presetFile ("Refused").getFullPathName().toRawUTF8(), (off_t) 256 << 20), 0);
+            } },
         { "entities declared by a document type",
-          text ("<?xml version=\"1.0\"?>\n<!DOCTYPE CorvanLimit [<!ENTITY a \"&a;&a;\">]>\n<CorvanLimit>&a;</CorvanLimit>\n") },
+            text ("<?xml version=\"1.0\"?>\n<!DOCTYPE CorvanLimit [<!ENTITY a \"&a;&a;\">]>\n<CorvanLimit>&a;</CorvanLimit>\n") },
         { "elements nested 100000 deep",
-          text ("<CorvanLimit>" + juce::String::repeatedString ("<a>", 100000) + juce::String::repeatedString ("</a>", 100000) + "</CorvanLimit>") },
+            text ("<CorvanLimit>" + juce::String::repeatedString ("<a>", 100000) + juce::String::repeatedString ("</a>", 100000) + "</CorvanLimit>") },
         { "more elements with content than the parser is let open",
-          text (presetText ("CorvanLimit", juce::String::repeatedString ("<a></a>", PresetFileReader::maximumOpenedElements))) },
+            text (presetText ("CorvanLimit", juce::String::repeatedString ("<a></a>", PresetFileReader::maximumOpenedElements))) },
         { "a processing instruction followed by text inside an element",
-          text (presetText ("CorvanLimit", "<?x?>text" + parameterElement (ParameterIds::inGain, "2"))) },
+            text (presetText ("CorvanLimit", "<?x?>text" + parameterElement (ParameterIds::inGain, "2"))) },
         { "a megabyte of ampersands that never end an entity",
-          text ("<CorvanLimit>" + juce::String::repeatedString ("&", 1000000) + "</CorvanLimit>") },
+            text ("<CorvanLimit>" + juce::String::repeatedString ("&", 1000000) + "</CorvanLimit>") },
     };
 
     loadKeptPreset();
@@ -229,10 +228,10 @@ TEST_F (PresetFileReading, ValuesAreClampedAndValuesThatAreNoNumberKeepTheCurren
     const auto sideThresh = ParameterIds::section (ParameterIds::sidePrefix, ParameterIds::threshSuffix);
 
     writePreset ("Odd", presetText ("CorvanLimit",
-                                    parameterElement (stereoRelease, "nan") + parameterElement (ParameterIds::outGain, "inf")
-                                        + parameterElement (stereoCeiling, "-5") + parameterElement (ParameterIds::inGain, "1e300")
-                                        + "  <PARAM id=\"" + midThresh + "\"/>\n"
-                                        + parameterElement (sideThresh, "0.8") + parameterElement (sideThresh, "0.2")));
+                            parameterElement (stereoRelease, "nan") + parameterElement (ParameterIds::outGain, "inf")
+                                + parameterElement (stereoCeiling, "-5") + parameterElement (ParameterIds::inGain, "1e300")
+                                + "  <PARAM id=\"" + midThresh + "\"/>\n"
+                                + parameterElement (sideThresh, "0.8") + parameterElement (sideThresh, "0.2")));
     presets.loadPreset ({ "Odd", false });
 
     EXPECT_EQ (presets.getCurrentPreset(), "Odd");
@@ -287,8 +286,8 @@ TEST_F (PresetFileReading, ValuesOffTheirStepsAreSnappedAsTheParametersSnapThem)
     const auto stereoClipping = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::clippingSuffix);
     const auto stereoWidth = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::widthSuffix);
     writePreset ("OffSteps", presetText ("CorvanLimit",
-                                         parameterElement (stereoClipping, "0.37") + parameterElement (ParameterIds::limiterType, "0.6")
-                                             + parameterElement (stereoWidth, "0.123")));
+                                 parameterElement (stereoClipping, "0.37") + parameterElement (ParameterIds::limiterType, "0.6")
+                                     + parameterElement (stereoWidth, "0.123")));
 
     // Each parameter already where the preset puts it, since a change that a host save wrote.
     *processor.stereoClippingParam = true;

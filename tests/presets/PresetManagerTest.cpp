@@ -17,7 +17,7 @@ namespace
 {
     using namespace presets_test;
 
-    using PresetValues = std::map<std::string, float>;     // parameter ID to value in the parameter's range
+    using PresetValues = std::map<std::string, float>; // parameter ID to value in the parameter's range
     using NormalisedValues = std::map<std::string, float>; // parameter ID to normalised value
 
     const juce::String releaseId = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::releaseSuffix);
@@ -64,8 +64,8 @@ namespace
 struct FolderCase
 {
     const char* label;
-    const char* dataHome;         // nullptr: unset
-    bool dataHomeUnderRoot;       // the value is a folder under the temporary root, else taken as it stands
+    const char* dataHome; // nullptr: unset
+    bool dataHomeUnderRoot; // the value is a folder under the temporary root, else taken as it stands
     const char* expectedDataHome; // under the temporary root
 
     friend void PrintTo (const FolderCase& folderCase, std::ostream* stream) { *stream << folderCase.label; }
@@ -97,11 +97,11 @@ TEST_P (PresetFolderLocation, FollowsTheXdgDataHome)
 
 // A relative or empty XDG_DATA_HOME is invalid by the XDG rules and falls back like an unset one.
 INSTANTIATE_TEST_SUITE_P (DataHomes, PresetFolderLocation,
-                          testing::Values (FolderCase { "Set", "xdg", true, "xdg" },
-                                           FolderCase { "Unset", nullptr, false, "home/.local/share" },
-                                           FolderCase { "Empty", "", false, "home/.local/share" },
-                                           FolderCase { "Relative", "relative/data", false, "home/.local/share" }),
-                          [] (const testing::TestParamInfo<FolderCase>& folderCase) { return std::string (folderCase.param.label); });
+    testing::Values (FolderCase { "Set", "xdg", true, "xdg" },
+        FolderCase { "Unset", nullptr, false, "home/.local/share" },
+        FolderCase { "Empty", "", false, "home/.local/share" },
+        FolderCase { "Relative", "relative/data", false, "home/.local/share" }),
+    [] (const testing::TestParamInfo<FolderCase>& folderCase) { return std::string (folderCase.param.label); });
 
 class PresetManagerTest : public testing::Test
 {
@@ -142,7 +142,7 @@ TEST_F (PresetManagerTest, ListsUserPresetFilesByCodePointOrder)
     const std::vector<std::string> expected { "Drums", "a10", "a2", "bass" };
     EXPECT_EQ (toStd (presets.getUserPresetNames()), expected);
     EXPECT_EQ (entriesOf (presets.getAllPresets()),
-               (std::vector<std::pair<std::string, bool>> { { "Drums", false }, { "a10", false }, { "a2", false }, { "bass", false } }));
+        (std::vector<std::pair<std::string, bool>> { { "Drums", false }, { "a10", false }, { "a2", false }, { "bass", false } }));
     EXPECT_TRUE (presets.getFactoryPresetNames().isEmpty());
 }
 
@@ -186,8 +186,7 @@ TEST_F (PresetManagerTest, PresetsThatCannotBeLoadedChangeNothing)
         std::function<void()> prepare;
     };
 
-    const auto writeText = [this] (const char* name, const char* text)
-    {
+    const auto writeText = [this] (const char* name, const char* text) {
         return [this, name, text] { ASSERT_TRUE (presetFile (name).replaceWithText (text)); };
     };
 
@@ -352,7 +351,7 @@ TEST_F (PresetManagerTest, AFileNamedOnlyTheExtensionIsListedButNeverUsed)
     const auto before = parameterValuesOf (processor);
 
     EXPECT_EQ (entriesOf (presets.getAllPresets()),
-               (std::vector<std::pair<std::string, bool>> { { "", false }, { "Keep", false } }));
+        (std::vector<std::pair<std::string, bool>> { { "", false }, { "Keep", false } }));
 
     presets.loadPreset ({ "", false });
     EXPECT_FALSE (presets.deletePreset (""));
@@ -536,7 +535,7 @@ TEST (PresetManagerWithFactoryPresets, ListsThemAfterTheUserPresetsAndLoadsCopie
     presets->savePreset ("User");
 
     EXPECT_EQ (entriesOf (presets->getAllPresets()),
-               (std::vector<std::pair<std::string, bool>> { { "User", false }, { "Warm", true }, { "Loud", true } }));
+        (std::vector<std::pair<std::string, bool>> { { "User", false }, { "Warm", true }, { "Loud", true } }));
     EXPECT_EQ (toStd (presets->getFactoryPresetNames()), (std::vector<std::string> { "Warm", "Loud" }));
 
     presets->loadPreset ({ "Warm", true });
@@ -566,8 +565,7 @@ TEST (PresetManagerWithFactoryPresets, TheCurrentEntryTellsAFactoryPresetFromAUs
     presets = std::make_unique<PresetManager> (processor.valueTreeState, factory);
     ASSERT_TRUE (presets->savePreset ("Warm"));
 
-    const auto entry = [&presets]
-    {
+    const auto entry = [&presets] {
         const auto current = presets->getCurrentPresetEntry();
         return std::pair { current.name.toStdString(), current.isFactory };
     };

@@ -46,14 +46,13 @@ TEST_F (PresetRenderingTest, TheClosedListIsADarkRoundedBoxWithATriangle)
 
     EXPECT_TRUE (isColour (image.getPixelAt (list.getX() + 10, list.getCentreY()), closedListColour, 3));
     EXPECT_TRUE (isColour (image.getPixelAt (list.getX() + juce::roundToInt (0.92f * (float) list.getWidth()),
-                                             list.getY() + juce::roundToInt (0.4f * (float) list.getHeight())),
-                           juce::Colour (240, 240, 240), 20));
+                               list.getY() + juce::roundToInt (0.4f * (float) list.getHeight())),
+        juce::Colour (240, 240, 240), 20));
     // Rounded corners: the strip's colour shows there.
     EXPECT_TRUE (isColour (image.getPixelAt (list.getX(), list.getY()), juce::Colour (0xff242832), 12));
 
     // The save face: most of it is the normal body colour. Delete, with no user preset shown, is faded.
-    const auto bodyPixels = [] (const juce::Image& snapshot, juce::Button& button)
-    {
+    const auto bodyPixels = [] (const juce::Image& snapshot, juce::Button& button) {
         return countNear (snapshot, button.getBounds() + button.getParentComponent()->getPosition(), juce::Colour (56, 60, 71), 4);
     };
     const auto half = rig.box.saveButton.getWidth() * rig.box.saveButton.getHeight() / 2;
@@ -75,8 +74,7 @@ TEST_F (PresetRenderingTest, TheOpenListIsFlatWithItsHeadingsAndTheShownPresetIn
 
     rig.box.presetList.showPopup();
     juce::Component* menu = nullptr;
-    ASSERT_TRUE (dispatchUntil ([&]
-    {
+    ASSERT_TRUE (dispatchUntil ([&] {
         for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
             if (auto* window = juce::Desktop::getInstance().getComponent (i); window != &rig && window->isShowing())
                 menu = window;
@@ -204,7 +202,7 @@ TEST_F (UserTextRenderingTest, EveryPrintableAsciiAndLatin1CharacterIsInTheInter
 
 TEST_F (UserTextRenderingTest, CharactersBeyondLatin1ComeFromAnInstalledTypeface)
 {
-    const juce::String greek = juce::CharPointer_UTF8 ("\xce\xa9\xce\xa9\xce\xa9");  // three capital omegas
+    const juce::String greek = juce::CharPointer_UTF8 ("\xce\xa9\xce\xa9\xce\xa9"); // three capital omegas
     const juce::String hebrew = juce::CharPointer_UTF8 ("\xd7\x90\xd7\x90\xd7\x90"); // three alefs
     const auto blank = inkOfName ("");
 
@@ -232,9 +230,9 @@ TEST (SystemFallbackFontTest, PrefersFacesThatCoverManyScripts)
     };
 
     for (const auto& c : { Case { { "Inter", "Noto Sans", "DejaVu Sans" }, "DejaVu Sans" },
-                           Case { { "Inter", "Liberation Sans", "Noto Sans" }, "Noto Sans" },
-                           Case { { "Inter", "Ubuntu Sans" }, "Ubuntu Sans" },
-                           Case { { "Inter", "Serif Only" }, "" },
-                           Case { {}, "" } })
+             Case { { "Inter", "Liberation Sans", "Noto Sans" }, "Noto Sans" },
+             Case { { "Inter", "Ubuntu Sans" }, "Ubuntu Sans" },
+             Case { { "Inter", "Serif Only" }, "" },
+             Case { {}, "" } })
         EXPECT_EQ (SystemFallbackFont::chooseFamily (c.installed), c.expected) << c.installed.joinIntoString (", ");
 }

@@ -5,7 +5,12 @@
 
 namespace
 {
-    enum class Kind { floating, boolean, choice };
+    enum class Kind
+    {
+        floating,
+        boolean,
+        choice
+    };
 
     struct Range
     {

@@ -46,7 +46,7 @@ namespace
         for (int start = 0; start < audio.getNumSamples(); start += blockSize)
         {
             juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start,
-                                            juce::jmin (blockSize, audio.getNumSamples() - start));
+                juce::jmin (blockSize, audio.getNumSamples() - start));
             processor.processBlock (block, midi);
         }
 
@@ -190,7 +190,8 @@ TEST (UntrustedState, ValuesOfEveryKindRestoreAndSaveAsTheyCame)
     extra.setProperty ("array", nested, nullptr);
     extra.setProperty ("void", juce::var(), nullptr);
     // Shortest-form UTF-8 of every length, up to the last character there is.
-    const juce::String wideText (juce::CharPointer_UTF8 ("gr\xc3\xbc\xc3\x9f" "e \xe2\x82\xac \xf0\x9f\x8e\x9a \xf4\x8f\xbf\xbf"));
+    const juce::String wideText (juce::CharPointer_UTF8 ("gr\xc3\xbc\xc3\x9f"
+                                                         "e \xe2\x82\xac \xf0\x9f\x8e\x9a \xf4\x8f\xbf\xbf"));
     extra.setProperty (juce::Identifier (wideText.removeCharacters (" ")), wideText, nullptr);
     extra.appendChild (juce::ValueTree (juce::Identifier (wideText.removeCharacters (" "))), nullptr);
     tree.appendChild (extra, nullptr);

@@ -32,11 +32,11 @@ namespace
     {
         noteAllocation();
 
-       #if CORVAN_COUNTS_MALLOC
+#if CORVAN_COUNTS_MALLOC
         if (auto* memory = __libc_malloc (size == 0 ? 1 : size))
-       #else
+#else
         if (auto* memory = std::malloc (size == 0 ? 1 : size))
-       #endif
+#endif
             return memory;
 
         throw std::bad_alloc();
@@ -45,15 +45,15 @@ namespace
     void* allocateAligned (std::size_t size, std::align_val_t alignment)
     {
         noteAllocation();
-       #if CORVAN_COUNTS_MALLOC
+#if CORVAN_COUNTS_MALLOC
         if (auto* memory = __libc_memalign ((std::size_t) alignment, size == 0 ? 1 : size))
             return memory;
-       #else
+#else
         void* memory = nullptr;
 
         if (posix_memalign (&memory, juce::jmax (sizeof (void*), (std::size_t) alignment), size == 0 ? 1 : size) == 0)
             return memory;
-       #endif
+#endif
 
         throw std::bad_alloc();
     }
@@ -105,4 +105,3 @@ extern "C"
     }
 }
 #endif
-

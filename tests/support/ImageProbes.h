@@ -59,7 +59,7 @@ namespace imageprobes
 
     // The pixels of the area, within the image, that match.
     inline int countPixels (const juce::Image& image, juce::Rectangle<int> area,
-                            const std::function<bool (juce::Colour)>& matches)
+        const std::function<bool (juce::Colour)>& matches)
     {
         int count = 0;
         area = area.getIntersection (image.getBounds());

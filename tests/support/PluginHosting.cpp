@@ -92,7 +92,7 @@ namespace hosting
     PluginLoader::~PluginLoader() = default;
 
     LoadResult PluginLoader::create (const juce::PluginDescription& description, juce::AudioPluginFormat& format,
-                                     double sampleRate, int blockSize)
+        double sampleRate, int blockSize)
     {
         LoadResult result;
         result.instance = format.createInstanceFromDescription (description, sampleRate, blockSize, result.error);
@@ -159,7 +159,7 @@ namespace hosting
     }
 
     juce::AudioBuffer<float> render (juce::AudioPluginInstance& instance, const juce::AudioBuffer<float>& input,
-                                     int blockSize, bool bypassed)
+        int blockSize, bool bypassed)
     {
         const auto numInputs = instance.getTotalNumInputChannels();
         const auto numOutputs = instance.getTotalNumOutputChannels();
@@ -323,8 +323,7 @@ namespace hosting
 
     bool openDisplayForEditors()
     {
-        static const auto handlerInstalled = []
-        {
+        static const auto handlerInstalled = [] {
             // An X error is reported and survived, never fatal: plug-in windows may ask for atoms a bare X server lacks.
             XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
             return true;

@@ -48,7 +48,7 @@ namespace hosting
 
     private:
         LoadResult create (const juce::PluginDescription& description, juce::AudioPluginFormat& format,
-                           double sampleRate, int blockSize);
+            double sampleRate, int blockSize);
 
         std::unique_ptr<juce::VST3PluginFormat> vst3;
         std::unique_ptr<juce::LV2PluginFormat> lv2;
@@ -61,7 +61,7 @@ namespace hosting
     // returns what came out. The wrapper's bypass parameter, when there is one, is set to match; bypassed, it takes
     // the host's bypass path (processBlockBypassed).
     juce::AudioBuffer<float> render (juce::AudioPluginInstance& instance, const juce::AudioBuffer<float>& input,
-                                     int blockSize, bool bypassed = false);
+        int blockSize, bool bypassed = false);
 
     // The ID under which JUCE's hosting lists one of the plug-in's own parameters (given by its JUCE parameter ID):
     // the VST3 wrapper's hashed parameter number, or the LV2 parameter's URI with a "des:" prefix.

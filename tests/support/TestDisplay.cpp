@@ -6,25 +6,23 @@
 
 namespace
 {
-// A window manager makes the atom of its window state; a bare test display has none, and JUCE, which looks the atom
-// up once, would then never read a window's minimised state. Made before JUCE first connects, and held by a
-// connection left open (and reachable, so no leak), as the server forgets its atoms when its last client leaves.
-[[maybe_unused]] Display* const windowStateAtomHolder = []
-{
-    auto* display = XOpenDisplay (nullptr);
+    // A window manager makes the atom of its window state; a bare test display has none, and JUCE, which looks the atom
+    // up once, would then never read a window's minimised state. Made before JUCE first connects, and held by a
+    // connection left open (and reachable, so no leak), as the server forgets its atoms when its last client leaves.
+    [[maybe_unused]] Display* const windowStateAtomHolder = [] {
+        auto* display = XOpenDisplay (nullptr);
 
-    if (display != nullptr)
-        XInternAtom (display, "WM_STATE", False);
+        if (display != nullptr)
+            XInternAtom (display, "WM_STATE", False);
 
-    return display;
-}();
+        return display;
+    }();
 } // namespace
 
 bool openTestDisplay()
 {
     // A bare X server without a window manager lacks atoms that JUCE sets on new windows; survive those errors.
-    static const auto handlerInstalled = []
-    {
+    static const auto handlerInstalled = [] {
         XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
         return true;
     }();
@@ -44,7 +42,7 @@ bool setWindowMinimised (void* nativeWindowHandle, bool minimised)
     const long state[] = { minimised ? iconicState : normalState, None };
     const auto atom = XInternAtom (display, "WM_STATE", False);
     XChangeProperty (display, (Window) nativeWindowHandle, atom, atom, 32, PropModeReplace,
-                     reinterpret_cast<const unsigned char*> (state), 2);
+        reinterpret_cast<const unsigned char*> (state), 2);
     XSync (display, False);
     XCloseDisplay (display);
     return true;

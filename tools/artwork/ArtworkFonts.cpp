@@ -2,48 +2,48 @@
 
 namespace artwork
 {
-namespace
-{
-    constexpr float captionTracking = 0.09f;
-}
-
-ArtworkFonts::ArtworkFonts (const juce::File& interFolder)
-    : regular (load (interFolder.getChildFile ("Inter-Regular.otf"))),
-      medium (load (interFolder.getChildFile ("Inter-Medium.otf"))),
-      semiBold (load (interFolder.getChildFile ("Inter-SemiBold.otf")))
-{
-}
-
-juce::Typeface::Ptr ArtworkFonts::load (const juce::File& file)
-{
-    juce::MemoryBlock data;
-
-    if (! file.loadFileAsData (data) || data.isEmpty())
+    namespace
     {
-        error << "cannot read " << file.getFullPathName() << "\n";
-        return {};
+        constexpr float captionTracking = 0.09f;
     }
 
-    auto typeface = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
+    ArtworkFonts::ArtworkFonts (const juce::File& interFolder)
+        : regular (load (interFolder.getChildFile ("Inter-Regular.otf")))
+        , medium (load (interFolder.getChildFile ("Inter-Medium.otf")))
+        , semiBold (load (interFolder.getChildFile ("Inter-SemiBold.otf")))
+    {
+    }
 
-    if (typeface == nullptr)
-        error << "cannot load the font in " << file.getFullPathName() << "\n";
+    juce::Typeface::Ptr ArtworkFonts::load (const juce::File& file)
+    {
+        juce::MemoryBlock data;
 
-    return typeface;
-}
+        if (! file.loadFileAsData (data) || data.isEmpty())
+        {
+            error << "cannot read " << file.getFullPathName() << "\n";
+            return {};
+        }
 
-juce::Font ArtworkFonts::caption (float height) const
-{
-    return juce::Font (semiBold).withHeight (height).withExtraKerningFactor (captionTracking);
-}
+        auto typeface = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize());
 
-juce::Font ArtworkFonts::numeral (float height) const
-{
-    return juce::Font (regular).withHeight (height);
-}
+        if (typeface == nullptr)
+            error << "cannot load the font in " << file.getFullPathName() << "\n";
 
-juce::Font ArtworkFonts::button (float height) const
-{
-    return juce::Font (medium).withHeight (height);
-}
+        return typeface;
+    }
+
+    juce::Font ArtworkFonts::caption (float height) const
+    {
+        return juce::Font (semiBold).withHeight (height).withExtraKerningFactor (captionTracking);
+    }
+
+    juce::Font ArtworkFonts::numeral (float height) const
+    {
+        return juce::Font (regular).withHeight (height);
+    }
+
+    juce::Font ArtworkFonts::button (float height) const
+    {
+        return juce::Font (medium).withHeight (height);
+    }
 } // namespace artwork

@@ -8,41 +8,41 @@
 
 namespace
 {
-const char* const usage = "usage:\n"
-                          "  corvan_artwork generate <output folder> [--fonts <Inter folder>]\n"
-                          "  corvan_artwork contact-sheet <image folder> <output file> [--fonts <Inter folder>]\n";
+    const char* const usage = "usage:\n"
+                              "  corvan_artwork generate <output folder> [--fonts <Inter folder>]\n"
+                              "  corvan_artwork contact-sheet <image folder> <output file> [--fonts <Inter folder>]\n";
 
-const char* const defaultInterFolder = "/usr/share/fonts/opentype/inter";
+    const char* const defaultInterFolder = "/usr/share/fonts/opentype/inter";
 
-int fail (const juce::String& message)
-{
-    std::cerr << message << std::endl;
-    return 1;
-}
+    int fail (const juce::String& message)
+    {
+        std::cerr << message << std::endl;
+        return 1;
+    }
 
-int generate (const artwork::ArtworkFonts& fonts, const juce::File& folder)
-{
-    if (! folder.createDirectory())
-        return fail ("cannot create " + folder.getFullPathName());
+    int generate (const artwork::ArtworkFonts& fonts, const juce::File& folder)
+    {
+        if (! folder.createDirectory())
+            return fail ("cannot create " + folder.getFullPathName());
 
-    artwork::ArtworkCatalogue catalogue (fonts);
+        artwork::ArtworkCatalogue catalogue (fonts);
 
-    for (const auto& name : artwork::ArtworkCatalogue::fileNames())
-        if (! artwork::PngFile::write (catalogue.render (name), folder.getChildFile (name)))
-            return fail ("cannot write " + folder.getChildFile (name).getFullPathName());
+        for (const auto& name : artwork::ArtworkCatalogue::fileNames())
+            if (! artwork::PngFile::write (catalogue.render (name), folder.getChildFile (name)))
+                return fail ("cannot write " + folder.getChildFile (name).getFullPathName());
 
-    return 0;
-}
+        return 0;
+    }
 
-int contactSheet (const artwork::ArtworkFonts& fonts, const juce::File& imageFolder, const juce::File& output)
-{
-    auto sheet = artwork::ContactSheet (fonts).render (imageFolder, artwork::ArtworkCatalogue::fileNames());
+    int contactSheet (const artwork::ArtworkFonts& fonts, const juce::File& imageFolder, const juce::File& output)
+    {
+        auto sheet = artwork::ContactSheet (fonts).render (imageFolder, artwork::ArtworkCatalogue::fileNames());
 
-    if (! output.getParentDirectory().createDirectory() || ! artwork::PngFile::write (sheet, output))
-        return fail ("cannot write " + output.getFullPathName());
+        if (! output.getParentDirectory().createDirectory() || ! artwork::PngFile::write (sheet, output))
+            return fail ("cannot write " + output.getFullPathName());
 
-    return 0;
-}
+        return 0;
+    }
 } // namespace
 
 int main (int argc, char* argv[])

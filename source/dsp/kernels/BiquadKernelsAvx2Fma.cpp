@@ -85,8 +85,7 @@ namespace biquadkernels
             const auto firstInput = [&] (int i) { return _mm_setr_pd ((double) a[i], (double) b[i]); };
             const auto secondInput = [&] (int i) { return _mm_load_pd (waiting[i % lag]); };
             const auto keepFirst = [&] (int i, __m128 y) { _mm_store_pd (waiting[i % lag], _mm_cvtps_pd (y)); };
-            const auto writeSecond = [&] (int i, __m128 y)
-            {
+            const auto writeSecond = [&] (int i, __m128 y) {
                 a[i - lag] = _mm_cvtss_f32 (_mm_shuffle_ps (y, y, 2));
                 b[i - lag] = _mm_cvtss_f32 (_mm_shuffle_ps (y, y, 3));
             };

@@ -95,8 +95,7 @@ namespace halfbandkernels
             LaneCascade<UpCascade> cascade (up);
 
             // The low half of a step's output is the left pair of oversampled samples, the high half the right pair.
-            const auto writePairOfSteps = [&] (Lanes first, Lanes second, size_t i)
-            {
+            const auto writePairOfSteps = [&] (Lanes first, Lanes second, size_t i) {
                 lowHalves (first, second).store_unaligned (leftOut + 2 * i);
                 highHalves (first, second).store_unaligned (rightOut + 2 * i);
             };
@@ -141,8 +140,7 @@ namespace halfbandkernels
             // step before, halved.
             auto previous = makeLanes (0.0f, carried.delayedPathOutput[0], 0.0f, carried.delayedPathOutput[1]);
 
-            const auto step = [&] (Lanes input)
-            {
+            const auto step = [&] (Lanes input) {
                 const auto output = cascade.run (input);
                 const auto delayedBefore = xsimd::bitwise_cast<Lanes> (xsimd::bitwise_cast<Pairs> (previous) >> 32);
                 previous = output;

@@ -207,8 +207,7 @@ namespace halfbandkernels
                 SectionPipeline<UpCascade::delayedSections> delayed (up.delayed, states.delayed);
                 const auto n = (int) numSamples;
 
-                const auto stepAtEdge = [&] (int step, auto takesSample, auto givesSample)
-                {
+                const auto stepAtEdge = [&] (int step, auto takesSample, auto givesSample) {
                     const auto sample = decltype (takesSample)::value ? bothAt (left, right, step) : _mm256_setzero_ps();
                     const auto sectionsToMove = sectionsWithSample (step, n);
                     const auto directOutput = direct.stepAtEdge (sample, sectionsToMove);
@@ -224,8 +223,7 @@ namespace halfbandkernels
                     }
                 };
 
-                const auto stepsInside = [&] (int firstStep)
-                {
+                const auto stepsInside = [&] (int firstStep) {
                     // Direct and delayed outputs alternate in time: two steps' pairs of them in each half.
                     __m256 pairs[2];
 
@@ -260,8 +258,7 @@ namespace halfbandkernels
                 auto delayedBefore = _mm256_blend_ps (_mm256_set1_ps (carried.delayedPathOutput[0]), _mm256_set1_ps (carried.delayedPathOutput[1]), 0xf0);
                 const auto half = _mm256_set1_ps (0.5f);
 
-                const auto stepAtEdge = [&] (int step, auto takesSample, auto givesSample)
-                {
+                const auto stepAtEdge = [&] (int step, auto takesSample, auto givesSample) {
                     const auto even = decltype (takesSample)::value ? bothAt (left, right, 2 * step) : _mm256_setzero_ps();
                     const auto odd = decltype (takesSample)::value ? bothAt (left, right, 2 * step + 1) : _mm256_setzero_ps();
                     const auto sectionsToMove = sectionsWithSample (step, n);
@@ -278,8 +275,7 @@ namespace halfbandkernels
                     }
                 };
 
-                const auto stepsInside = [&] (int firstStep)
-                {
+                const auto stepsInside = [&] (int firstStep) {
                     // The direct output and the delayed output before it meet in the top lanes.
                     __m256 sums[stepsPerGroup];
 

@@ -42,8 +42,7 @@ namespace keyhighpasskernels
 
                 // Two samples: the second output needs the state after one step; the state after two comes
                 // straight from this one, so the recursion waits on two multiply-adds per two samples.
-                const auto twoSteps = [&] (Pair x, Pair nextX, Pair& y, Pair& nextY) noexcept
-                {
+                const auto twoSteps = [&] (Pair x, Pair nextX, Pair& y, Pair& nextY) noexcept {
                     y = Lanes::multiplyAdd (b0, x, state1);
                     nextY = Lanes::multiplyAdd (b0, nextX, Lanes::multiplyAdd (stepB1, x, Lanes::multiplyAdd (minusA1, state1, state2)));
                     const auto inputs1 = Lanes::multiplyAdd (firstInput1, x, stepB1 * nextX);

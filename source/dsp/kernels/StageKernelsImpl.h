@@ -45,10 +45,12 @@ namespace stagekernels
 
             static void interleaveRows (Floats (&v)[4]) noexcept
             {
-                const auto pairsLow = [] (Floats a, Floats b)
-                { return xsimd::bitwise_cast<Floats> (xsimd::zip_lo (xsimd::bitwise_cast<Pairs> (a), xsimd::bitwise_cast<Pairs> (b))); };
-                const auto pairsHigh = [] (Floats a, Floats b)
-                { return xsimd::bitwise_cast<Floats> (xsimd::zip_hi (xsimd::bitwise_cast<Pairs> (a), xsimd::bitwise_cast<Pairs> (b))); };
+                const auto pairsLow = [] (Floats a, Floats b) {
+                    return xsimd::bitwise_cast<Floats> (xsimd::zip_lo (xsimd::bitwise_cast<Pairs> (a), xsimd::bitwise_cast<Pairs> (b)));
+                };
+                const auto pairsHigh = [] (Floats a, Floats b) {
+                    return xsimd::bitwise_cast<Floats> (xsimd::zip_hi (xsimd::bitwise_cast<Pairs> (a), xsimd::bitwise_cast<Pairs> (b)));
+                };
 
                 const auto t0 = xsimd::zip_lo (v[0], v[1]);
                 const auto t1 = xsimd::zip_hi (v[0], v[1]);
@@ -323,8 +325,8 @@ namespace stagekernels
                 bool productOnly[numUnits];
 
                 AggressiveGainPlan (const AggressiveStage* stages) noexcept
-                    : unreducedGain (aggressiveGainOf (Floats (0.0f)).get (0)),
-                      unreducedProduct (productGainOf ({ Floats (0.0f), Floats (0.0f), Floats (0.0f), Floats (0.0f) }, 0).get (0))
+                    : unreducedGain (aggressiveGainOf (Floats (0.0f)).get (0))
+                    , unreducedProduct (productGainOf ({ Floats (0.0f), Floats (0.0f), Floats (0.0f), Floats (0.0f) }, 0).get (0))
                 {
                     for (size_t u = 0; u < numUnits; ++u)
                     {
