@@ -123,10 +123,9 @@ TEST_P (ReportedLatencyTest, IsTheDelayOfAnImpulseThroughThePlugInFromTheStart)
 {
     const auto& param = GetParam();
     hosting::PluginLoader loader;
-    auto loaded = loader.loadCorvanLimit (param.format, param.rate, blockSize);
+    auto loaded = loader.loadPreparedCorvanLimit (param.format, param.rate, blockSize);
     ASSERT_NE (loaded.instance, nullptr) << loaded.error;
     auto& instance = *loaded.instance;
-    ASSERT_TRUE (hosting::prepareStereo (instance, param.rate, blockSize));
     const auto reportedWhenPrepared = instance.getLatencySamples();
 
     // Well below the first stage's -10 dB threshold in the oversampled key, so nothing is limited.

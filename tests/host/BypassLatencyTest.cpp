@@ -74,10 +74,9 @@ class BypassLatencyTest : public testing::TestWithParam<BypassCase>
 protected:
     void SetUp() override
     {
-        auto loaded = loader.loadCorvanLimit (GetParam().format, GetParam().rate, blockSize);
+        auto loaded = loader.loadPreparedCorvanLimit (GetParam().format, GetParam().rate, blockSize);
         ASSERT_NE (loaded.instance, nullptr) << loaded.error;
         instance = std::move (loaded.instance);
-        ASSERT_TRUE (hosting::prepareStereo (*instance, GetParam().rate, blockSize));
         ASSERT_NE (instance->getBypassParameter(), nullptr);
 
         // The VST3 host hears of the latency on the message thread, the LV2 host reads the plug-in's latency
@@ -155,9 +154,8 @@ TEST_P (BypassLatencyTest, SwitchingEitherWayGoesOnWithoutAJump)
 TEST_P (BypassLatencyTest, ProcessesAfterBypassExactlyAsWithoutIt)
 {
     hosting::PluginLoader twinLoader;
-    auto twin = twinLoader.loadCorvanLimit (GetParam().format, GetParam().rate, blockSize);
+    auto twin = twinLoader.loadPreparedCorvanLimit (GetParam().format, GetParam().rate, blockSize);
     ASSERT_NE (twin.instance, nullptr) << twin.error;
-    ASSERT_TRUE (hosting::prepareStereo (*twin.instance, GetParam().rate, blockSize));
     juce::AudioBuffer<float> silence (2, blockSize);
     silence.clear();
     hosting::render (*twin.instance, silence, blockSize);

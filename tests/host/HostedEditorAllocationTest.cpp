@@ -70,10 +70,9 @@ TEST_P (HostedEditorAllocationTest, AutomationAllocatesNoMoreOnTheAudioThreadWit
         GTEST_SKIP() << "no display; the test scripts run this under xvfb-run";
 
     hosting::PluginLoader loader;
-    auto loaded = loader.loadCorvanLimit (GetParam(), sampleRate, blockSize);
+    auto loaded = loader.loadPreparedCorvanLimit (GetParam(), sampleRate, blockSize);
     ASSERT_NE (loaded.instance, nullptr) << loaded.error;
     auto& instance = *loaded.instance;
-    ASSERT_TRUE (hosting::prepareStereo (instance, sampleRate, blockSize));
 
     // The same automation twice without the editor: the second run shows what the host allocates of its own accord.
     allocationsWhilePlaying (instance);

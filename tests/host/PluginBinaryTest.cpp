@@ -107,14 +107,8 @@ namespace
 
         std::unique_ptr<juce::AudioPluginInstance> load()
         {
-            auto result = loader->loadCorvanLimit (GetParam(), sampleRate, preparedBlockSize);
+            auto result = loader->loadPreparedCorvanLimit (GetParam(), sampleRate, preparedBlockSize);
             EXPECT_NE (result.instance, nullptr) << result.error;
-
-            if (result.instance != nullptr)
-            {
-                EXPECT_TRUE (hosting::prepareStereo (*result.instance, sampleRate, preparedBlockSize));
-            }
-
             return std::move (result.instance);
         }
 

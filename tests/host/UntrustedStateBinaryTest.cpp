@@ -25,14 +25,8 @@ namespace
 
         std::unique_ptr<juce::AudioPluginInstance> load()
         {
-            auto result = loader->loadCorvanLimit (GetParam(), sampleRate, blockSize);
+            auto result = loader->loadPreparedCorvanLimit (GetParam(), sampleRate, blockSize);
             EXPECT_NE (result.instance, nullptr) << result.error;
-
-            if (result.instance != nullptr)
-            {
-                EXPECT_TRUE (hosting::prepareStereo (*result.instance, sampleRate, blockSize));
-            }
-
             return std::move (result.instance);
         }
 

@@ -139,6 +139,16 @@ namespace hosting
         return loadLv2 (corvanLimitLv2Uri, sampleRate, blockSize);
     }
 
+    LoadResult PluginLoader::loadPreparedCorvanLimit (Format format, double sampleRate, int blockSize)
+    {
+        auto result = loadCorvanLimit (format, sampleRate, blockSize);
+
+        if (result.instance != nullptr && ! prepareStereo (*result.instance, sampleRate, blockSize))
+            return { nullptr, "the " + formatName (format) + " plug-in refused one stereo input and output bus" };
+
+        return result;
+    }
+
     juce::StringArray PluginLoader::lv2PluginUris()
     {
         return lv2->searchPathsForPlugins ({}, false);

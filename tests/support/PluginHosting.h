@@ -43,6 +43,8 @@ namespace hosting
         LoadResult loadLv2 (const juce::String& uri, double sampleRate, int blockSize);
         // The Corvan Limit binary of this build in the given format.
         LoadResult loadCorvanLimit (Format format, double sampleRate, int blockSize);
+        // The same, on one stereo input and output bus and prepared (prepareStereo); null when either step fails.
+        LoadResult loadPreparedCorvanLimit (Format format, double sampleRate, int blockSize);
 
         juce::StringArray lv2PluginUris();
 
