@@ -101,8 +101,7 @@ private:
     int loudnessBatchLength = 0;
 
 public:
-    // Each section parameter by its own name as well. Declared last, so that every member before keeps its place
-    // and alignment: the chain's state sits where it sat before the sections were grouped.
+    // Each section parameter by its own name as well: references into the three groups above.
     juce::AudioParameterFloat* const& stereoWidthParam = stereoParameters.width;
     juce::AudioParameterFloat* const& stereoThreshParam = stereoParameters.thresh;
     juce::AudioParameterFloat* const& stereoCeilingParam = stereoParameters.ceiling;
