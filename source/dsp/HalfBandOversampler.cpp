@@ -60,27 +60,30 @@ HalfBandOversampler::HalfBandOversampler (const halfbandkernels::Kernels& kernel
 
 int HalfBandOversampler::getLatencyInSamples()
 {
-    // A property of the filter design alone, so it is known before any instance is prepared.
-    static const int latency = latencyCompensation().wholeLatency;
-    return latency;
+    return latencyCompensation().wholeLatency;
 }
 
-HalfBandOversampler::LatencyCompensation HalfBandOversampler::latencyCompensation()
+const HalfBandOversampler::LatencyCompensation& HalfBandOversampler::latencyCompensation()
 {
-    // The fractional delay that juce::dsp::Oversampling adds to round its latency up to whole samples.
-    const juce::dsp::Oversampling<float> reference ((size_t) numChannels, 1,
-        juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
-    const auto latency = reference.getLatencyInSamples(); // before initProcessing: without the compensation
-    auto fractionalDelay = 1.0f - (latency - std::floor (latency));
+    // A property of the filter design alone: worked out once, so it is known before any instance is prepared.
+    static const auto compensation = [] {
+        // The fractional delay that juce::dsp::Oversampling adds to round its latency up to whole samples.
+        const juce::dsp::Oversampling<float> reference ((size_t) numChannels, 1,
+            juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
+        const auto latency = reference.getLatencyInSamples(); // before initProcessing: without the compensation
+        auto fractionalDelay = 1.0f - (latency - std::floor (latency));
 
-    if (fractionalDelay == 1.0f)
-        fractionalDelay = 0.0f;
-    else if (fractionalDelay < 0.618f)
-        fractionalDelay += 1.0f;
+        if (fractionalDelay == 1.0f)
+            fractionalDelay = 0.0f;
+        else if (fractionalDelay < 0.618f)
+            fractionalDelay += 1.0f;
 
-    // The Thiran allpass keeps its fraction at 0.618 or more, taking whole samples from the delay when needed;
-    // here the fraction stays below 1.618, so no whole sample is left.
-    return { fractionalDelay, juce::roundToInt (latency + fractionalDelay) };
+        // The Thiran allpass keeps its fraction at 0.618 or more, taking whole samples from the delay when needed;
+        // here the fraction stays below 1.618, so no whole sample is left.
+        return LatencyCompensation { fractionalDelay, juce::roundToInt (latency + fractionalDelay) };
+    }();
+
+    return compensation;
 }
 
 void HalfBandOversampler::prepare (int maxHostBlockSize)

@@ -38,7 +38,7 @@ private:
         float fractionalDelay;
         int wholeLatency;
     };
-    static LatencyCompensation latencyCompensation();
+    static const LatencyCompensation& latencyCompensation();
 
     // JUCE's half-band design in the cascade's first sections.
     template <typename CascadeType>

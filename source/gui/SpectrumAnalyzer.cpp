@@ -68,15 +68,20 @@ DecibelScale SpectrumAnalyzer::getDecibelScale() const
     // coordinate, both in physical pixels and counted from the analyser's top.
     const auto scale = getDisplayScale();
     const auto area = getTraceArea().toFloat();
-    const auto shift = (float) (area / scale).getSmallestIntegerContainer().getY() - traceRaise;
+    const auto shift = (float) getLogicalTraceArea().getY() - traceRaise;
     return DecibelScale::through (0.0f, area.getY() / scale + shift, SpectrumChannel::floorDecibels,
         area.getHeight() / scale + shift);
+}
+
+juce::Rectangle<int> SpectrumAnalyzer::getLogicalTraceArea() const
+{
+    return (getTraceArea().toFloat() / getDisplayScale()).getSmallestIntegerContainer();
 }
 
 juce::Rectangle<int> SpectrumAnalyzer::getTraceClip() const
 {
     const auto scale = getDisplayScale();
-    const auto trace = (getTraceArea().toFloat() / scale).getSmallestIntegerContainer();
+    const auto trace = getLogicalTraceArea();
 
     // The clip keeps the rounded line ends off the plot's left and right edges.
     const auto edge = (int) (traceInset / scale);
@@ -101,7 +106,7 @@ void SpectrumAnalyzer::timerCallback()
 void SpectrumAnalyzer::paint (juce::Graphics& g)
 {
     const auto scale = getDisplayScale();
-    const auto trace = (getTraceArea().toFloat() / scale).getSmallestIntegerContainer();
+    const auto trace = getLogicalTraceArea();
     const auto toLogical = juce::AffineTransform::scale (1.0f / scale)
                                .translated ((float) trace.getX(), (float) trace.getY() - traceRaise);
 

@@ -32,6 +32,8 @@ public:
 
 private:
     float getDisplayScale() const;
+    // The trace area in logical pixels, as paint places the paths.
+    juce::Rectangle<int> getLogicalTraceArea() const;
     // Where the traces are drawn, in logical pixels.
     juce::Rectangle<int> getTraceClip() const;
 

@@ -66,17 +66,13 @@ void PresetBox::refreshPresetList()
 
         for (const auto& name : *names)
         {
-            // A blank item would look like no choice at all, and the box refuses an empty one.
+            // A blank item would look like no choice at all, and the box refuses an empty one; every other name
+            // becomes the item of the next ID.
             if (name.trim().isEmpty())
                 continue;
 
-            presetList.addItem (name, itemId);
-
-            if (presetList.indexOfItemId (itemId) >= 0)
-            {
-                shownPresets.push_back ({ name, isFactory });
-                ++itemId;
-            }
+            presetList.addItem (name, itemId++);
+            shownPresets.push_back ({ name, isFactory });
         }
     }
 
