@@ -85,15 +85,15 @@ class DefaultSettingsTest : public testing::TestWithParam<hosting::Format>
 
 TEST_P (DefaultSettingsTest, KeepASineAtMinusTwentyDecibelsAtItsLevel)
 {
-    LoadedPlugin plugin (GetParam());
-    ASSERT_NE (plugin.instance, nullptr) << plugin.error;
-    ASSERT_TRUE (hosting::prepareStereo (*plugin.instance, rate, blockSize));
+    hosting::PluginLoader loader;
+    auto loaded = loader.loadPreparedCorvanLimit (GetParam(), rate, blockSize);
+    ASSERT_NE (loaded.instance, nullptr) << loaded.error;
 
     const auto amplitude = juce::Decibels::decibelsToGain (-20.0f);
     const auto sine = testsignals::sineOfAmplitude (rate, 997.0, amplitude, (int) rate * 2);
 
-    const auto output = hosting::render (*plugin.instance, sine, blockSize);
-    plugin.instance->releaseResources();
+    const auto output = hosting::render (*loaded.instance, sine, blockSize);
+    loaded.instance->releaseResources();
 
     const auto settledFrom = (int) rate / 10;
     for (int channel = 0; channel < 2; ++channel)

@@ -91,25 +91,19 @@ namespace
     // One round's two swinging keys and two channels of audio at constant levels, which the kernels process in place.
     struct RoundSignals
     {
-        struct Channels
-        {
-            std::vector<float> keys[2];
-            std::vector<float> audio[2];
-        };
-
         RoundSignals (unsigned seedA, unsigned seedB, float levelA, float levelB)
-            : channels { { swingingNoise (numSamples, seedA), swingingNoise (numSamples, seedB) },
-                { std::vector<float> (numSamples, levelA), std::vector<float> (numSamples, levelB) } }
+            : keys { swingingNoise (numSamples, seedA), swingingNoise (numSamples, seedB) }
+            , audio { std::vector<float> (numSamples, levelA), std::vector<float> (numSamples, levelB) }
         {
         }
 
         stagekernels::Block block() noexcept
         {
-            auto& [keys, audio] = channels;
             return { keys[0].data(), keys[1].data(), audio[0].data(), audio[1].data(), audio[0].data(), audio[1].data(), numSamples };
         }
 
-        Channels channels;
+        std::vector<float> keys[2];
+        std::vector<float> audio[2];
     };
 }
 
@@ -138,7 +132,7 @@ protected:
         {
             // half a unit signal in one audio channel, a quarter in the other
             RoundSignals signals ((unsigned) round + 1, (unsigned) round + 50, 0.5f, 0.25f);
-            const auto& [keys, audio] = signals.channels;
+            const auto& [keys, audio] = signals;
             (GetParam().inSeries ? GetParam().kernels->processAggressiveInSeries : GetParam().kernels->processAggressive) (signals.block(), stages.data());
             std::vector<float> lastGains (models.size());
 
@@ -202,7 +196,7 @@ TEST_P (StageKernels, NormalStagesFollowTheFormulasOnBothChannels)
     for (int round = 0; round < rounds; ++round)
     {
         RoundSignals signals ((unsigned) round + 100, (unsigned) round + 200, 1.0f, 0.5f);
-        const auto& [keys, audio] = signals.channels;
+        const auto& [keys, audio] = signals;
         (GetParam().inSeries ? GetParam().kernels->processNormalInSeries : GetParam().kernels->processNormal) (signals.block(), stages.data());
 
         std::vector<float> lastGains (stages.size());
@@ -257,7 +251,7 @@ TEST_P (StageKernelUnitPairs, AggressiveUnitsFollowTheFormulasOnTheirOwnChannels
     for (int round = 0; round < rounds; ++round)
     {
         RoundSignals signals ((unsigned) round + 1, (unsigned) round + 70, 0.5f, 0.25f);
-        const auto& [keys, audio] = signals.channels;
+        const auto& [keys, audio] = signals;
         GetParam().kernels->processAggressiveUnitPair (signals.block(), stages.data());
 
         for (size_t unit = 0; unit < 2; ++unit)
@@ -294,7 +288,7 @@ TEST_P (StageKernelUnitPairs, NormalUnitsFollowTheFormulasOnTheirOwnChannels)
     for (int round = 0; round < rounds; ++round)
     {
         RoundSignals signals ((unsigned) round + 100, (unsigned) round + 300, 1.0f, 0.5f);
-        const auto& [keys, audio] = signals.channels;
+        const auto& [keys, audio] = signals;
         GetParam().kernels->processNormalUnitPair (signals.block(), stages.data());
         std::vector<float> lastGains (stages.size());
 

@@ -1,4 +1,5 @@
 #include "support/PluginHosting.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -56,17 +57,6 @@ namespace
 
         return output;
     }
-
-    juce::AudioBuffer<float> delayed (const juce::AudioBuffer<float>& signal, int delayInSamples)
-    {
-        juce::AudioBuffer<float> result (signal.getNumChannels(), signal.getNumSamples());
-        result.clear();
-
-        for (int channel = 0; channel < signal.getNumChannels(); ++channel)
-            result.copyFrom (channel, delayInSamples, signal, channel, 0, signal.getNumSamples() - delayInSamples);
-
-        return result;
-    }
 }
 
 class BypassLatencyTest : public testing::TestWithParam<BypassCase>
@@ -81,9 +71,7 @@ protected:
 
         // The VST3 host hears of the latency on the message thread, the LV2 host reads the plug-in's latency
         // port after each run; both know it after one processed block.
-        juce::AudioBuffer<float> silence (2, blockSize);
-        silence.clear();
-        hosting::render (*instance, silence, blockSize);
+        hosting::render (*instance, testsignals::silence (2, blockSize), blockSize);
         hosting::runMessageLoopFor (50);
         latency = instance->getLatencySamples();
     }
@@ -104,15 +92,12 @@ TEST_P (BypassLatencyTest, BypassedAudioLeavesUnchangedExactlyTheReportedLatency
     ASSERT_GT (latency, 0);
     juce::AudioBuffer<float> input (2, 8 * blockSize);
     juce::Random random (3);
-
-    for (int channel = 0; channel < 2; ++channel)
-        for (int i = 0; i < input.getNumSamples(); ++i)
-            input.setSample (channel, i, random.nextFloat() * 4.0f - 2.0f);
+    testsignals::fillUniformNoise (input, random, 2.0f);
 
     // The silence processed in SetUp is still in the history.
     const auto output = renderSwitching (*instance, input, [] (int) { return true; });
 
-    EXPECT_EQ (hosting::maximumDifference (output, delayed (input, latency)), 0.0f);
+    EXPECT_EQ (hosting::maximumDifference (output, testsignals::delayed (input, latency)), 0.0f);
 }
 
 // A quiet tone, which the limiter leaves alone: the processed signal is the tone through the oversampler's filters,
@@ -130,7 +115,7 @@ TEST_P (BypassLatencyTest, SwitchingEitherWayGoesOnWithoutAJump)
             input.setSample (channel, i, amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * i / GetParam().rate + channel));
 
     const auto output = renderSwitching (*instance, input, bypassedBlock);
-    const auto expected = delayed (input, latency);
+    const auto expected = testsignals::delayed (input, latency);
 
     for (int block = 0; block < numBlocks; ++block)
         for (int channel = 0; channel < 2; ++channel)
@@ -156,9 +141,7 @@ TEST_P (BypassLatencyTest, ProcessesAfterBypassExactlyAsWithoutIt)
     hosting::PluginLoader twinLoader;
     auto twin = twinLoader.loadPreparedCorvanLimit (GetParam().format, GetParam().rate, blockSize);
     ASSERT_NE (twin.instance, nullptr) << twin.error;
-    juce::AudioBuffer<float> silence (2, blockSize);
-    silence.clear();
-    hosting::render (*twin.instance, silence, blockSize);
+    hosting::render (*twin.instance, testsignals::silence (2, blockSize), blockSize);
 
     // Loud noise, well over the threshold, so the stages work throughout.
     juce::AudioBuffer<float> input (2, numBlocks * blockSize);

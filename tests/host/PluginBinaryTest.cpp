@@ -1,5 +1,7 @@
 // The shipped LV2 and VST3 binaries, loaded by JUCE's own plug-in hosting as a host application would load them.
+#include "support/ImageProbes.h"
 #include "support/PluginHosting.h"
+#include "support/TestSignals.h"
 #include "support/WindowCapture.h"
 
 #include <gtest/gtest.h>
@@ -248,14 +250,9 @@ TEST_P (PluginBinaryTest, BypassedAudioPassesUnchangedAsLateAsTheReportedLatency
     hosting::runMessageLoopFor (50);
     const auto latency = instance->getLatencySamples();
     ASSERT_GT (latency, 0);
-    juce::AudioBuffer<float> delayedInput (2, input.getNumSamples());
-    delayedInput.clear();
-
-    for (int channel = 0; channel < 2; ++channel)
-        delayedInput.copyFrom (channel, latency, input, channel, 0, input.getNumSamples() - latency);
 
     EXPECT_EQ (instance->getBypassParameter()->getValue(), 1.0f);
-    EXPECT_EQ (hosting::maximumDifference (output, delayedInput), 0.0f);
+    EXPECT_EQ (hosting::maximumDifference (output, testsignals::delayed (input, latency)), 0.0f);
 }
 
 TEST_P (PluginBinaryTest, ProcessesAudioExactlyAsTheProcessorDoesInProcess)
@@ -300,11 +297,7 @@ TEST_P (PluginBinaryTest, EditorOpensInAWindowDrawsAndCloses)
     EXPECT_EQ (editor->getHeight(), 375);
     ASSERT_NE (editor->getPeer(), nullptr);
 
-    const auto near = [] (juce::Colour actual, juce::uint32 expected) {
-        const juce::Colour wanted (expected);
-        return std::abs (actual.getRed() - wanted.getRed()) <= 3 && std::abs (actual.getGreen() - wanted.getGreen()) <= 3
-               && std::abs (actual.getBlue() - wanted.getBlue()) <= 3;
-    };
+    const auto near = [] (juce::Colour actual, juce::uint32 expected) { return imageprobes::isColour (actual, juce::Colour (expected), 3); };
     constexpr juce::uint32 topStripColour = 0xff242832;
 
     // A slow build (the sanitizers) may not have drawn the window yet: look again until it shows the top strip.
@@ -331,13 +324,7 @@ TEST_P (PluginBinaryTest, EditorOpensInAWindowDrawsAndCloses)
     }
 
     const auto brightPixels = [&shown] (juce::Rectangle<int> area) {
-        int count = 0;
-
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-                count += shown.getPixelAt (x, y).getBrightness() > 0.5f ? 1 : 0;
-
-        return count;
+        return imageprobes::countPixels (shown, area, [] (juce::Colour c) { return c.getBrightness() > 0.5f; });
     };
 
     // The top strip's colour with the version text "1.0.0" left of the preset box, and the "Thresh" label that the

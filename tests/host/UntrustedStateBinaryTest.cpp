@@ -43,12 +43,7 @@ namespace
             return hosting::render (instance, input, blockSize);
         }
 
-        static void playSilence (juce::AudioPluginInstance& instance)
-        {
-            juce::AudioBuffer<float> silence (2, blockSize);
-            silence.clear();
-            play (instance, silence);
-        }
+        static void playSilence (juce::AudioPluginInstance& instance) { play (instance, testsignals::silence (2, blockSize)); }
 
         // The plug-in's own chunk without what the VST3 wrapper appends to it.
         juce::MemoryBlock treeOnly (const juce::MemoryBlock& chunk) const

@@ -173,6 +173,18 @@ namespace testsignals
         return buffer.getMagnitude (0, buffer.getNumSamples());
     }
 
+    // The signal delayed by the given number of samples: silence first, and its end cut off.
+    inline juce::AudioBuffer<float> delayed (const juce::AudioBuffer<float>& signal, int samples)
+    {
+        juce::AudioBuffer<float> result (signal.getNumChannels(), signal.getNumSamples());
+        result.clear();
+
+        for (int channel = 0; channel < signal.getNumChannels(); ++channel)
+            result.copyFrom (channel, samples, signal, channel, 0, signal.getNumSamples() - samples);
+
+        return result;
+    }
+
     // A copy of numSamples samples of every channel, from start on.
     inline juce::AudioBuffer<float> slice (const juce::AudioBuffer<float>& source, int start, int numSamples)
     {
