@@ -20,8 +20,7 @@ fi
 
 # The command-line safe.directory lets root read a clone that another user owns.
 mapfile -t files < <(git -c safe.directory="$root" -C "$root" ls-files -- \
-    'source/*.h' 'source/*.cpp' 'tests/*.h' 'tests/*.cpp' 'bench/*.h' 'bench/*.cpp' 'tools/*.h' 'tools/*.cpp' \
-    ':(exclude)tests/fuzz/corpus')
+    'source/*.h' 'source/*.cpp' 'tests/*.h' 'tests/*.cpp' 'bench/*.h' 'bench/*.cpp' 'tools/*.h' 'tools/*.cpp')
 if [ ${#files[@]} -eq 0 ]; then
     echo "check-format: no tracked sources found under $root" >&2
     exit 2

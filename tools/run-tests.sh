@@ -67,7 +67,7 @@ run_ctest() { # name dir ctest-args...
         total_failed=$((total_failed + failed))
         summaries+=("$name: $((total - failed)) passed, $failed failed, $((SECONDS - started)) s")
     elif [ "$status" -eq 0 ]; then
-        # CTest selected no test (the label has none yet) and says nothing with --no-tests=ignore.
+        # CTest selected no test (no test carries the label) and says nothing with --no-tests=ignore.
         echo "$name: no tests selected"
         summaries+=("$name: no tests selected")
     else

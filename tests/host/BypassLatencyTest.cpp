@@ -69,8 +69,8 @@ protected:
         instance = std::move (loaded.instance);
         ASSERT_NE (instance->getBypassParameter(), nullptr);
 
-        // The VST3 host hears of the latency on the message thread, the LV2 host reads the plug-in's latency
-        // port after each run; both know it after one processed block.
+        // The VST3 host reads the latency when it prepares, the LV2 host from the plug-in's latency port after
+        // each run; both know it after one processed block.
         hosting::render (*instance, testsignals::silence (2, blockSize), blockSize);
         hosting::runMessageLoopFor (50);
         latency = instance->getLatencySamples();

@@ -77,8 +77,8 @@ TEST_P (UntrustedStateBinaryTest, ChunksThatAreNotOneBoundedTreeChangeNothing)
     }
 }
 
-// Before, the plug-in took a type spelt with an overlong form and wrote it back cut short, so the host's next chunk
-// was refused and the output gain set after the restore came back as 0 dB.
+// JUCE writes a type spelt with an overlong form back cut short; an edit made after restoring one must still reach
+// the host's next chunk.
 TEST_P (UntrustedStateBinaryTest, AnEditAfterRestoringAnOverlongTypeSurvivesTheNextSave)
 {
     const auto instance = load();
@@ -97,8 +97,8 @@ TEST_P (UntrustedStateBinaryTest, AnEditAfterRestoringAnOverlongTypeSurvivesTheN
     EXPECT_NEAR (parameter (*reloaded, "outGain").getValue(), edited, 1.0e-4f);
 }
 
-// Before, a switch restored as 0.37 saved 0.37 from an instance whose switch had been switched off and saved, and 0
-// from one whose switch was on: the host's chunk depended on what the instance held before.
+// A switch restored as 0.37 saves the same from an instance whose switch had been switched off and saved as from one
+// whose switch was on: the host's chunk does not depend on what the instance held before.
 TEST_P (UntrustedStateBinaryTest, ASwitchOffItsStepsSavesTheSameWhateverItHeldBefore)
 {
     const auto source = load();
@@ -145,8 +145,8 @@ protected:
     };
 };
 
-// Before, "nan" set the parameter to NaN: NaN output (output gain, dry/wet), output past the ceiling (ceiling), and
-// NaN or silence that outlasted a valid restore (dry/wet, release).
+// Taken as it is, "nan" would give NaN output (output gain, dry/wet), output past the ceiling (ceiling), and NaN or
+// silence that outlasts a valid restore (dry/wet, release).
 TEST_P (UntrustedValueBinaryTest, ANonFiniteValueKeepsTheCurrentOneAndTheOutputStaysFiniteWithinTheCeiling)
 {
     const auto loud = testsignals::whiteNoise (sampleRate, 0.0, 0.5, 3);

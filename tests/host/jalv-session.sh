@@ -41,7 +41,7 @@ jalv_launch() {
     DISPLAY=":$(cat "$work/display")"
     export DISPLAY
 
-    # A server name of its own, so parallel tests never share a JACK server.
+    # A server name of its own, so jalv reaches this test's server, never one the user or another test run started.
     JACK_DEFAULT_SERVER="corvan-test-$$"
     JACK_NO_START_SERVER=1 # a client must not start a server of its own that outlives the test
     export JACK_DEFAULT_SERVER JACK_NO_START_SERVER

@@ -25,7 +25,7 @@ TEST (RestoredValues, ValueTextsAreReadAsTheirLeadingFiniteNumber)
         { "1.000000000000000e-06", 1.0e-6 },
         { "2 dB", 2.0 },
         { "7abc", 7.0 },
-        // Before, JUCE's parser overflowed an int on these exponents (UndefinedBehaviorSanitizer reported it).
+        // Exponents past an int, on which JUCE's own parser overflows (UndefinedBehaviorSanitizer sees it).
         { "1e9999999999", std::nullopt },
         { "-1e99999999999999999999", std::nullopt },
         { "1e999", std::nullopt },

@@ -116,7 +116,7 @@ TEST (UntrustedState, EveryShorterPartOfAChunkChangesNothing)
     setValue (processor, outGain, 0.5f);
     const auto before = save (processor);
 
-    // Before, a chunk cut short reset every parameter it no longer reached to its default.
+    // A chunk cut short is refused whole: it resets none of the parameters it no longer reaches to its default.
     for (size_t length = 0; length < chunk.getSize(); ++length)
     {
         processor.setStateInformation (chunk.getData(), (int) length);
@@ -220,8 +220,8 @@ class NonFiniteValue : public testing::TestWithParam<NonFiniteCase>
 {
 };
 
-// Before, such a value set the parameter to NaN: every output sample was NaN (output gain, dry/wet), the output
-// passed the ceiling (ceiling), or stayed NaN or silent after a valid restore (dry/wet, release).
+// Taken as it is, such a value would make every output sample NaN (output gain, dry/wet), let the output pass the
+// ceiling (ceiling), or leave it NaN or silent after a valid restore (dry/wet, release).
 TEST_P (NonFiniteValue, KeepsTheParametersCurrentValueAndTheRestOfTheChunkApplies)
 {
     const auto& [id, storedValue, label] = GetParam();
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P (
         NonFiniteCase { stereoCeiling.toRawUTF8(), "inf", "StereoCeilingInfinity" },
         NonFiniteCase { stereoDryWet.toRawUTF8(), "-inf", "StereoDryWetMinusInfinity" },
         NonFiniteCase { stereoRelease.toRawUTF8(), "1e999", "StereoReleaseOverflowingText" },
-        // Before, JUCE's parser overflowed an int on this exponent (UndefinedBehaviorSanitizer reported it).
+        // An exponent past an int, on which JUCE's own parser overflows (UndefinedBehaviorSanitizer sees it).
         NonFiniteCase { ParameterIds::outGain, "1e9999999999", "OutGainExponentPastAnInt" }),
     [] (const testing::TestParamInfo<NonFiniteCase>& testCase) { return std::string (testCase.param.label); });
 
@@ -286,8 +286,8 @@ TEST (UntrustedState, ValuesOutsideTheirRangesAreClampedIntoThem)
 }
 
 // The parameter state hands a restored value to its parameter snapped, but keeps the tree's value when the parameter
-// already held the snapped one: before, a switch restored as 0.37 saved 0.37 from an instance whose switch was off
-// and 0 from one whose switch was on.
+// already held the snapped one: a switch restored as 0.37 must save the same whether the instance's switch was off or
+// on.
 TEST (UntrustedState, ValuesOffTheirStepsAreSnappedAsTheParameterSnapsThem)
 {
     const juce::String stereoClipping = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::clippingSuffix);
@@ -329,8 +329,8 @@ TEST (UntrustedState, ValuesOffTheirStepsAreSnappedAsTheParameterSnapsThem)
     }
 }
 
-// Before, the restore turned the NaN into text through an int (UndefinedBehaviorSanitizer reported it, in our code and
-// in the parameter state's), and the id stayed in the state for the next restore to do it again.
+// Turned into text, a NaN id goes through an int (UndefinedBehaviorSanitizer sees it, in our code and in the parameter
+// state's); left in the state, it would do so again at the next restore.
 TEST (UntrustedState, AChildsIdThatIsNaNIsRemovedAndTheRestApplies)
 {
     PluginProcessor source;

@@ -131,7 +131,7 @@ namespace hostilechunks
             { "a child without a type", concatenated ({ root, bytes ({ 0, 1, 1, 0, 0, 0 }) }) },
             { "a type that is not UTF-8", concatenated ({ bytes ({ 'C', 0xe0, 0xe1, 'x', 0 }), bytes ({ 0, 0 }) }) },
             { "an overlong zero in a property name", concatenated ({ root, bytes ({ 1, 1, 'x', 0xc0, 0x80, 0, 0, 0 }) }) },
-            // JUCE wrote this type back cut short, so the chunk saved after it was refused and edits made since lost.
+            // JUCE writes this type back cut short, so a chunk saved after it would be refused and edits since lost.
             { "a type that is an overlong form of r", bytes ({ 0xc1, 0xb2, 0, 0, 0 }) },
             { "an overlong three-byte form in a text", concatenated ({ root, bytes ({ 1, 1, 'x', 0, 1, 5, 5, 0xe0, 0x81, 0xb2, 0, 0 }) }) },
             { "a surrogate in a text", concatenated ({ root, bytes ({ 1, 1, 'x', 0, 1, 5, 5, 0xed, 0xa0, 0x80, 0, 0 }) }) },
