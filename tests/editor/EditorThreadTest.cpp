@@ -202,10 +202,10 @@ namespace
                                  return editor.limiterTypeBox.getSelectedItemIndex() == juce::roundToInt (parameter.getValue() * lastItem);
                              } });
 
-        for (auto* limiter : { &editor.stereoSection, &editor.midSection, &editor.sideSection })
+        for (const auto& [limiter, limiterPrefix] : { std::pair { &editor.stereoSection, stereoPrefix },
+                 std::pair { &editor.midSection, midPrefix }, std::pair { &editor.sideSection, sidePrefix } })
         {
-            const auto* prefix = limiter == &editor.stereoSection ? stereoPrefix : (limiter == &editor.midSection ? midPrefix : sidePrefix);
-            const auto id = [prefix] (const char* suffix) { return section (prefix, suffix); };
+            const auto id = [prefix = limiterPrefix] (const char* suffix) { return section (prefix, suffix); };
 
             for (const juce::Slider* thresholdControl : { static_cast<juce::Slider*> (limiter->threshKnob.get()),
                      static_cast<juce::Slider*> (limiter->thresholdSlider.get()),

@@ -1,8 +1,10 @@
 // The limiter's editor, painted into images: its layout, the section switch, the gain-reduction bar, the painted
 // texts, the section bindings and its behaviour with a preset dialog open.
 #include "EditorProbes.h"
+#include "gui/ControlTestSupport.h"
 #include "gui/HorizontalThresholdSlider.h"
 #include "gui/ImageToggleButton.h"
+#include "gui/MeterProbes.h"
 #include "gui/PluginEditor.h"
 #include "gui/RotaryKnob.h"
 #include "gui/SpectrumAnalyzer.h"
@@ -395,32 +397,11 @@ TEST_F (PluginEditorTest, TextWithTheDefaultTypefaceIsInTheInterfaceFace)
 
 namespace
 {
-    // The first row of a column, or the first column of a row, with anything drawn in it; -1 when there is none.
-    int firstInkedRow (const juce::Image& image, int x)
-    {
-        for (int y = 0; y < image.getHeight(); ++y)
-            if (image.getPixelAt (x, y).getAlpha() > 0)
-                return y;
-
-        return -1;
-    }
-
-    int firstInkedColumn (const juce::Image& image, int y)
-    {
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (image.getPixelAt (x, y).getAlpha() > 0)
-                return x;
-
-        return -1;
-    }
-
     void click (juce::Component& control, juce::Point<float> at)
     {
         const auto now = juce::Time::getCurrentTime();
-        const juce::ModifierKeys pressed (juce::ModifierKeys::leftButtonModifier);
-        auto source = juce::Desktop::getInstance().getMainMouseSource();
-        control.mouseDown ({ source, at, pressed, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &control, &control, now, at, now, 1, false });
-        control.mouseUp ({ source, at, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &control, &control, now, at, now, 1, false });
+        control.mouseDown (controls::mouseEvent (control, at, controls::leftButton, at, now));
+        control.mouseUp (controls::mouseEvent (control, at, {}, at, now));
     }
 
     float gainOf (float decibels) { return juce::Decibels::decibelsToGain (decibels); }
@@ -446,16 +427,14 @@ TEST_F (PluginEditorTest, ThresholdLineAndMarkersLieAtTheThresholdsLevelOnTheSca
         const auto level = juce::Decibels::gainToDecibels (processor.stereoThreshParam->get());
 
         // The line's top row, left of its tag, where the analyser draws that level.
-        const auto lineRow = firstInkedRow (paint (line), 5) + lineToAnalyser;
+        const auto lineRow = firstInkedRow (paint (line), 5).value_or (-1) + lineToAnalyser;
         EXPECT_NEAR ((float) lineRow, analyserScale.positionOf (level), 1.0f);
 
         // Both markers start where the meter's bar ends for a signal at that level.
         processor.inputLevelLeft.store (processor.stereoThreshParam->get());
         processor.inputLevelRight.store (processor.stereoThreshParam->get());
-        juce::Image meterImage;
-
-        for (int i = 0; i < 6; ++i) // the meter's bars settle in five paints
-            meterImage = paint (section.levelMeter);
+        // The bars' ramp takes five paints from the last level to this one; the sixth paints them settled.
+        const auto meterImage = meterprobes::paintTimes (section.levelMeter, 6);
 
         const auto barEnd = [&] {
             int x = 0;
@@ -466,7 +445,7 @@ TEST_F (PluginEditorTest, ThresholdLineAndMarkersLieAtTheThresholdsLevelOnTheSca
 
         for (auto* marker : { section.meterThresholdTop.get(), section.meterThresholdBottom.get() })
         {
-            const auto drawnFrom = firstInkedColumn (paint (*marker), 1);
+            const auto drawnFrom = firstInkedColumn (paint (*marker), 1).value_or (-1);
 
             if (decibels == 0.0f)
             {
@@ -485,7 +464,7 @@ TEST_F (PluginEditorTest, ThresholdLineAndMarkersLieAtTheThresholdsLevelOnTheSca
     // At 0 dB the line lies inside the plot, below the analyser's header.
     set (thresholdId, 1.0f);
     tick();
-    const auto topRow = firstInkedRow (paint (line), 5) + lineToAnalyser;
+    const auto topRow = firstInkedRow (paint (line), 5).value_or (-1) + lineToAnalyser;
     EXPECT_GE (topRow, analyser.getPlotArea().getY());
     EXPECT_LT (topRow, analyser.getPlotArea().getBottom());
 
@@ -534,9 +513,7 @@ TEST_F (PluginEditorTest, ThresholdControlsWheelAlongTheirScalesWithTheFineStepT
                 // Distinct times: the framework drops a second wheel event with the same time as a duplicate.
                 time += juce::RelativeTime::milliseconds (10);
                 const auto at = control->getLocalBounds().getCentre().toFloat();
-                control->mouseWheelMove ({ juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f,
-                                             0.0f, 0.0f, control, control, time, at, time, 1, false },
-                    { 0.0f, deltaY, false, false, false });
+                control->mouseWheelMove (controls::mouseEvent (*control, at, mods, at, time), { 0.0f, deltaY, false, false, false });
                 return processor.stereoThreshParam->get() - 0.5f;
             };
 

@@ -33,7 +33,7 @@ namespace
             for (int x = 0; x < a.getWidth(); ++x)
             {
                 const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-                alike += isColour (p, q, 8) && std::abs (p.getAlpha() - q.getAlpha()) <= 8 ? 1 : 0;
+                alike += isColourAndAlpha (p, q, 8) ? 1 : 0;
             }
 
         return (double) alike / (double) (a.getWidth() * a.getHeight());

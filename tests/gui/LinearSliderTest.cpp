@@ -6,8 +6,6 @@
 #include "support/ImageProbes.h"
 #include "support/TestDisplay.h"
 
-#include <optional>
-
 using namespace controls;
 using namespace imageprobes;
 
@@ -17,29 +15,7 @@ namespace
 
     bool near (juce::Colour actual, juce::Colour expected, int tolerance = 3)
     {
-        return std::abs (actual.getAlpha() - expected.getAlpha()) <= tolerance
-               && std::abs (actual.getRed() - expected.getRed()) <= tolerance
-               && std::abs (actual.getGreen() - expected.getGreen()) <= tolerance
-               && std::abs (actual.getBlue() - expected.getBlue()) <= tolerance;
-    }
-
-    // The first row of a column, or the first column of a row, with anything drawn in it.
-    std::optional<int> firstInkedRow (const juce::Image& image, int x)
-    {
-        for (int y = 0; y < image.getHeight(); ++y)
-            if (image.getPixelAt (x, y).getAlpha() > 0)
-                return y;
-
-        return std::nullopt;
-    }
-
-    std::optional<int> firstInkedColumn (const juce::Image& image, int y)
-    {
-        for (int x = 0; x < image.getWidth(); ++x)
-            if (image.getPixelAt (x, y).getAlpha() > 0)
-                return x;
-
-        return std::nullopt;
+        return isColourAndAlpha (actual, expected, tolerance);
     }
 
     int inkedPixelsOutside (const juce::Image& image, juce::Rectangle<int> area)

@@ -50,10 +50,7 @@ namespace meterprobes
     // Colours read back from a premultiplied image are off by rounding.
     inline bool isNear (juce::Colour actual, juce::Colour expected, int tolerance = 3)
     {
-        return std::abs (actual.getAlpha() - expected.getAlpha()) <= tolerance
-               && std::abs (actual.getRed() - expected.getRed()) <= tolerance
-               && std::abs (actual.getGreen() - expected.getGreen()) <= tolerance
-               && std::abs (actual.getBlue() - expected.getBlue()) <= tolerance;
+        return imageprobes::isColourAndAlpha (actual, expected, tolerance);
     }
 
     // A level, and the meter value it settles at: whole decibels below full scale, 0 at or above full scale,

@@ -232,12 +232,12 @@ TEST_P (WheelTest, CtrlStepGoesTheWayOfThePlainStepAndLess)
 
     const struct
     {
-        const char* id;
+        juce::String id;
         float start;
     } parameters[] { { unitId, 0.5f },
-        { "stereoAttack", 1.0f }, // time range, skewed
-        { "stereoThresh", 0.5f }, // steps of 0.01
-        { "inGain", 1.0f } };
+        { ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::attackSuffix), 1.0f }, // time range, skewed
+        { ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::threshSuffix), 0.5f }, // steps of 0.01
+        { ParameterIds::inGain, 1.0f } };
 
     for (const auto& parameter : parameters)
     {

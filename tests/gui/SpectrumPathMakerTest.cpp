@@ -29,6 +29,12 @@ namespace
     {
         return std::vector<float> ((size_t) fftSize / 2, decibels);
     }
+
+    // The odd bins' column on the axis: x = floor ((log10 (bin * 21.533 Hz) - log10 20) / 3 * width).
+    float columnOf (int bin)
+    {
+        return std::floor ((std::log10 ((float) bin * binWidth44k1) - std::log10 (20.0f)) / 3.0f * traceArea.getWidth());
+    }
 } // namespace
 
 TEST (SpectrumPathMaker, MapsLevelsFromTheFloorAtTheAreaHeightToZeroAtItsTop)
@@ -49,12 +55,6 @@ TEST (SpectrumPathMaker, MapsLevelsFromTheFloorAtTheAreaHeightToZeroAtItsTop)
     }
 }
 
-// The odd bins' column on the axis: x = floor ((log10 (bin * 21.533 Hz) - log10 20) / 3 * width).
-float columnOf (int bin)
-{
-    return std::floor ((std::log10 ((float) bin * binWidth44k1) - std::log10 (20.0f)) / 3.0f * traceArea.getWidth());
-}
-
 TEST (SpectrumPathMaker, StartsAtBinZeroThenDrawsTheOddBinsOnALogarithmicAxis)
 {
     juce::Path path;
@@ -66,8 +66,12 @@ TEST (SpectrumPathMaker, StartsAtBinZeroThenDrawsTheOddBinsOnALogarithmicAxis)
     std::vector<float> columns;
 
     for (int bin = 1; bin < fftSize / 2; bin += 2)
-        if (columns.empty() || columnOf (bin) != columns.back())
-            columns.push_back (columnOf (bin));
+    {
+        const auto column = columnOf (bin);
+
+        if (columns.empty() || column != columns.back())
+            columns.push_back (column);
+    }
 
     ASSERT_EQ (points.size(), 1 + columns.size());
 

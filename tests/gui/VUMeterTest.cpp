@@ -89,9 +89,9 @@ TEST_F (VUMeterTest, HalfScaleSettlesWithTheBarTopAt18Of300)
         expectTops (paint (meter), top, top);
 
     // Settled on a whole row: nothing above row 18, all of it from there down.
-    for (int paint = 0; paint < 2; ++paint)
+    for (int i = 0; i < 2; ++i)
     {
-        auto settled = imageprobes::paint (meter);
+        auto settled = paint (meter);
 
         for (auto x : { leftBarX(), rightBarX() })
         {

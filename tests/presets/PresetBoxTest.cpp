@@ -245,10 +245,8 @@ TEST_F (PresetBoxTest, TheListFollowsAHostRestoringAProjectWhileTheEditorIsOpen)
     }
 }
 
-// With a factory preset and a user preset of one name, the list shows the one that was loaded, and Delete acts
-// only on the user preset.
-// Stray files beside A, B and C: ".preset" (a copy of A) lists as "", which the box cannot hold, " .preset" as a
-// blank, "..preset" as ".". Whatever the user picks or steps to, the box loads and deletes what it shows.
+// Stray files beside A, B and C: ".preset" lists as "", which the box cannot hold, " .preset" as a blank,
+// "..preset" as ".". Whatever the user picks or steps to, the box loads and deletes what it shows.
 TEST_F (PresetBoxTest, StrayFileNamesNeverShiftWhatAnItemLoadsOrDeletes)
 {
     const std::vector<std::pair<juce::String, float>> files {
@@ -314,6 +312,8 @@ TEST_F (PresetBoxTest, StrayFileNamesNeverShiftWhatAnItemLoadsOrDeletes)
     }
 }
 
+// With a factory preset and a user preset of one name, the list shows the one that was loaded, and Delete acts
+// only on the user preset.
 TEST_F (PresetBoxTest, AFactoryPresetIsShownAsOneAndCannotBeDeleted)
 {
     writePreset ("Warm", 1.0f);

@@ -51,8 +51,9 @@ TEST_F (PresetDialogTest, ReturnMeansOkAndEscapeMeansCancelInEveryDialog)
     EXPECT_FALSE (presetFile ("Lead").exists());
 }
 
-// Save, type "Mine", Tab, Tab, Return: the keyboard never leaves the dialog, and Return saves the values set
-// before Save under "Mine", loading nothing.
+// Save, type "Mine", Tab three times round the field, Cancel and OK, Shift+Tab three times back, Tab twice to OK,
+// Return: the keyboard never leaves the dialog, and Return saves the values set before Save under "Mine", loading
+// nothing.
 TEST_F (PresetDialogTest, TheSaveDialogKeepsTheKeyboard)
 {
     auto& field = save.nameEditor;
@@ -64,8 +65,7 @@ TEST_F (PresetDialogTest, TheSaveDialogKeepsTheKeyboard)
     field.clear();
     rig.type ("Mine");
     expectKeyboardPath ({ { tab, &save.cancelButton }, { tab, &save.okButton }, { tab, &field }, { shiftTab, &save.okButton },
-        { shiftTab, &save.cancelButton }, { shiftTab, &field }, { tab, &save.cancelButton } });
-    expectKeyboardPath ({ { tab, &save.okButton } });
+        { shiftTab, &save.cancelButton }, { shiftTab, &field }, { tab, &save.cancelButton }, { tab, &save.okButton } });
     rig.press (returnKey);
     dispatchPendingMessages();
 

@@ -14,15 +14,6 @@ namespace
     using namespace presets_test;
 
     const juce::String emoji = juce::CharPointer_UTF8 ("\xf0\x9f\x8e\xb9");
-
-    int indexOfItemShowing (const juce::ComboBox& list, const juce::String& text)
-    {
-        for (int i = 0; i < list.getNumItems(); ++i)
-            if (list.getItemText (i) == text)
-                return i;
-
-        return -1;
-    }
 }
 
 TEST_F (PresetDialogTest, TheSaveDialogOpensWithTheCurrentNameAndTheKeyboardInItsField)
@@ -319,8 +310,8 @@ TEST_F (PresetDialogTest, TheListReadsTheFolderAgainWhenItOpens)
         return texts;
     };
     // What the open list's menu does with the item the user picks.
-    const auto pick = [&list] (const juce::String& text) {
-        const auto id = list.getItemId (indexOfItemShowing (list, text));
+    const auto pick = [&list, &itemTexts] (const juce::String& text) {
+        const auto id = list.getItemId (itemTexts().indexOf (text));
         list.hidePopup();
         list.setSelectedId (id);
         dispatchPendingMessages();

@@ -178,7 +178,7 @@ namespace presets_test
 
         // Opens a dialog while a control beneath takes the keyboard: as the window does when it is activated
         // again and hands focus back to the component that had it before, and directly.
-        void expectKeyboardKeptFromBeneath (juce::Component& keeper, const std::function<void()> openDialog)
+        void expectKeyboardKeptFromBeneath (juce::Component& keeper, const std::function<void()>& openDialog)
         {
             rig.box.nextButton.grabKeyboardFocus();
             rig.getPeer()->handleFocusLoss();

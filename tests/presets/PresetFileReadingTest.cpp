@@ -149,8 +149,8 @@ TEST_F (PresetFileReading, AFifoNamedAsAPresetIsNotOpened)
     ASSERT_EQ (mkfifo (presetFile ("Pipe").getFullPathName().toRawUTF8(), 0600), 0);
     const auto before = parameterValues();
 
-    // Before, the load waited in open() for a writer that never came. Should it wait again, the writer end opened
-    // here lets it go on, so the test fails instead of hanging.
+    // A FIFO is never opened, so the load waits for no writer. Should it wait, the writer end opened here lets it
+    // go on, so the test fails instead of hanging.
     auto load = std::async (std::launch::async, [this] { presets.loadPreset ({ "Pipe", false }); });
 
     if (load.wait_for (std::chrono::seconds (30)) != std::future_status::ready)
@@ -181,7 +181,7 @@ TEST_F (PresetFileReading, AFileOfExactlyTheLimitAndALinkToAPresetLoad)
     EXPECT_EQ (presets.getCurrentPreset(), "Linked");
 }
 
-// Before, a preset went whole into the state: whatever else it held came back in every host chunk after it.
+// Whatever else a preset holds stays out of the state, so no host chunk carries it.
 TEST_F (PresetFileReading, OnlyTheKnownParametersAndTheNameAreTaken)
 {
     writePreset ("Plain", presetText ("CorvanLimit", parameterElement (ParameterIds::inGain, "2")));
@@ -256,9 +256,9 @@ TEST_F (PresetFileReading, ValueTextsAreReadAsNumbersWithoutJucesParser)
 
     // The output gain is 3 before each load; a text that starts with no finite number keeps it.
     const Case cases[] {
-        // Before, JUCE's parser overflowed an int on this exponent (UndefinedBehaviorSanitizer reported it).
+        // An exponent past any float's range is no finite number.
         { "1e9999999999", 3.0f },
-        // Before, a text without a number read as 0.
+        // A text without a number is none, never 0.
         { "loud", 3.0f },
         { "", 3.0f },
         { " 2", 2.0f },
@@ -279,8 +279,8 @@ TEST_F (PresetFileReading, ValueTextsAreReadAsNumbersWithoutJucesParser)
     }
 }
 
-// Before, a switch stored as 0.37 stayed 0.37 in the state of an instance whose switch was off, and the next host
-// chunk held it; an instance whose switch was on saved 0.
+// A value off its steps comes into the state snapped as the parameter snaps it, also where the parameter already
+// stands at the snapped value: a switch stored as 0.37 is 0 in the state and in the next host chunk.
 TEST_F (PresetFileReading, ValuesOffTheirStepsAreSnappedAsTheParametersSnapThem)
 {
     const auto stereoClipping = ParameterIds::section (ParameterIds::stereoPrefix, ParameterIds::clippingSuffix);
@@ -289,7 +289,7 @@ TEST_F (PresetFileReading, ValuesOffTheirStepsAreSnappedAsTheParametersSnapThem)
                                  parameterElement (stereoClipping, "0.37") + parameterElement (ParameterIds::limiterType, "0.6")
                                      + parameterElement (stereoWidth, "0.123")));
 
-    // Each parameter already where the preset puts it, since a change that a host save wrote.
+    // Each parameter already stands where the preset puts it, through a change that a host chunk has saved.
     *processor.stereoClippingParam = true;
     *processor.stereoClippingParam = false;
     *processor.limiterTypeParam = 0;
@@ -308,7 +308,7 @@ TEST_F (PresetFileReading, ValuesOffTheirStepsAreSnappedAsTheParametersSnapThem)
         EXPECT_EQ ((double) child["value"], (double) plainValue (child["id"].toString())) << child["id"].toString();
 }
 
-// Before, JUCE kept an overlong form as it came, and a parameter ID spelt with one was taken into the state as it was.
+// Text with an overlong form or an encoded surrogate is no preset: no ID spelt with one reaches the state.
 TEST_F (PresetFileReading, TextThatIsNotShortestFormUtf8IsNoPreset)
 {
     loadKeptPreset();

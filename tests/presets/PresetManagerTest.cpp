@@ -300,7 +300,7 @@ TEST_F (PresetManagerTest, AHostRestoreBringsBackTheSavedNameWithoutReadingFiles
     EXPECT_EQ (restored.valueTreeState.state[PresetManager::presetNameProperty].toString(), "Next");
 }
 
-// Before, a NaN name was turned into text through an int (undefined behaviour) and a number became the name.
+// A stored name that is no text (a NaN, a number, a bool, an array) leaves the current name; no name clears it.
 TEST_F (PresetManagerTest, AHostNameThatIsNoTextLeavesTheCurrentName)
 {
     struct Case

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <optional>
 
 // Paints real components into images and reads the pixels back.
 namespace imageprobes
@@ -55,6 +56,31 @@ namespace imageprobes
         return std::abs (actual.getRed() - expected.getRed()) <= tolerance
                && std::abs (actual.getGreen() - expected.getGreen()) <= tolerance
                && std::abs (actual.getBlue() - expected.getBlue()) <= tolerance;
+    }
+
+    // Whether the red, green, blue and alpha of a pixel lie within the tolerance of a colour's.
+    inline bool isColourAndAlpha (juce::Colour actual, juce::Colour expected, int tolerance)
+    {
+        return isColour (actual, expected, tolerance) && std::abs (actual.getAlpha() - expected.getAlpha()) <= tolerance;
+    }
+
+    // The first row of a column, or the first column of a row, with anything drawn in it.
+    inline std::optional<int> firstInkedRow (const juce::Image& image, int x)
+    {
+        for (int y = 0; y < image.getHeight(); ++y)
+            if (image.getPixelAt (x, y).getAlpha() > 0)
+                return y;
+
+        return std::nullopt;
+    }
+
+    inline std::optional<int> firstInkedColumn (const juce::Image& image, int y)
+    {
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() > 0)
+                return x;
+
+        return std::nullopt;
     }
 
     // The pixels of the area, within the image, that match.
